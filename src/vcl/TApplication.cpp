@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/TApplication.h"
+
+#include "vcl/TaskbarEntry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vcl {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+QByteArray g_programName = "farbo2"; // for messages printed before Qt knows the name
+QString g_startupProblem; // what Qt said before giving up on the display
+
+// While the application connects to the desktop, Qt's complaints are collected, and its fatal
+// error (no display) becomes one line and exit code 1 instead of an abort.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (g_startupProblem.isEmpty())
+        g_startupProblem = message.section(QLatin1Char('\n'), 0, 0);
+    if (type == QtFatalMsg) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            g_startupProblem = QStringLiteral("no graphical display is set (DISPLAY is empty)");
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", g_programName.constData(),
+                     qPrintable(g_startupProblem));
+        std::_Exit(1);
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
+{
+    Application = this;
+    if (argc > 0 && argv[0])
+        g_programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+}
+
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    m_taskbarEntry.reset();
+    Application = nullptr;
+}
+
+QString TApplication::titleFor(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString TApplication::Title() const
+{
+    return titleFor(QCoreApplication::applicationFilePath());
+}
+
+void TApplication::Initialize()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
+    m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    qInstallMessageHandler(previous);
+
+    QApplication::setQuitOnLastWindowClosed(false); // only Terminate() ends the program
+    // The forms are designed for "MS Sans Serif", which Linux lacks; Liberation Sans has close
+    // metrics and is what a Windows user's eye expects.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/MAINICON"));
+    for (const QString &file : icons.entryList(QDir::Files))
+        icon.addFile(icons.filePath(file));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_taskbarEntry = std::make_unique<TaskbarEntry>(Title());
+        connect(m_taskbarEntry.get(), &TaskbarEntry::closeRequested, this, [this] {
+            if (m_mainForm)
+                m_mainForm->Close();
+        });
+        connect(m_taskbarEntry.get(), &TaskbarEntry::activated, this,
+                &TApplication::bringVisibleFormToFront);
+        m_taskbarEntry->showMinimized();
+    }
+}
+
+void TApplication::addForm(std::unique_ptr<TForm> form)
+{
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    if (m_quitPosted)
+        return;
+    m_quitPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Quit));
+}
+
+bool TApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit) {
+        // Only marks the end: a pass of ProcessMessages() that takes this event still runs on,
+        // and the loop in Run() stops once control is back in it.
+        m_terminated = true;
+        QCoreApplication::exit(0);
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void TApplication::ProcessMessages()
+{
+    // Passes until one finds nothing to do; the time bound only guards against a flood.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+}
+
+void TApplication::bringVisibleFormToFront()
+{
+    for (const auto &form : m_forms) {
+        if (form->isVisible()) {
+            form->Show();
+            return;
+        }
+    }
+}
+
+void TApplication::fail(const QString &what)
+{
+    std::fprintf(stderr, "%s: cannot create a window: %s\n", g_programName.constData(),
+                 qPrintable(what));
+    std::exit(1);
+}
+
+} // namespace vcl

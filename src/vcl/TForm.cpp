@@ -1,0 +1,232 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/TForm.h"
+
+#include "vcl/TApplication.h"
+#include "vcl/X11.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace vcl {
+
+TForm::TForm(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(m_color, p));
+    setPalette(p);
+    applyWindowFlags();
+}
+
+TForm::~TForm() = default;
+
+void TForm::DoCreate()
+{
+    Q_EMIT OnCreate();
+}
+
+void TForm::Close()
+{
+    TCloseAction action = caHide;
+    Q_EMIT OnClose(action);
+    if (action == caNone)
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+void TForm::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Hide()
+{
+    hide();
+}
+
+void TForm::setLeft(int left)
+{
+    move(left, y());
+}
+
+void TForm::setTop(int top)
+{
+    move(x(), top);
+}
+
+void TForm::setColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    if (m_serverFill) {
+        update(); // the paint event hands the colour to the X server
+        return;
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color, p));
+    setPalette(p);
+}
+
+void TForm::setBorderStyle(TBorderStyle style)
+{
+    m_borderStyle = style;
+    applyWindowFlags();
+}
+
+void TForm::setBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+    applyWindowFlags();
+}
+
+void TForm::setAlign(TAlign align)
+{
+    m_align = align;
+    followPrimaryScreen();
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm::followPrimaryScreen,
+            Qt::UniqueConnection);
+}
+
+void TForm::applyWindowFlags()
+{
+    // Every form is a plain top-level window: a parentless Qt::Dialog would become transient for
+    // the whole application on X11, and window managers hide such windows along with the
+    // application's (iconic) task-bar entry.
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_borderStyle == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_borderIcons & biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (m_borderStyle == bsSizeable && (m_borderIcons & biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_borderStyle == bsSizeable && (m_borderIcons & biMaximize))
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+}
+
+void TForm::setFrameHints()
+{
+    if (m_borderStyle == bsNone)
+        return; // Qt's hints for a frameless window say all there is to say
+    using namespace x11;
+    const bool sizeable = m_borderStyle == bsSizeable;
+    uint32_t functions = FuncMove;
+    uint32_t decorations = DecorBorder | DecorTitle;
+    if (sizeable) {
+        functions |= FuncResize;
+        decorations |= DecorResizeHandle;
+    }
+    if (m_borderIcons & biSystemMenu) {
+        functions |= FuncClose;
+        decorations |= DecorMenu;
+    }
+    if (sizeable && (m_borderIcons & biMinimize)) {
+        functions |= FuncMinimize;
+        decorations |= DecorMinimize;
+    }
+    if (sizeable && (m_borderIcons & biMaximize)) {
+        functions |= FuncMaximize;
+        decorations |= DecorMaximize;
+    }
+    setMotifHints(winId(), functions, decorations);
+}
+
+void TForm::followPrimaryScreen()
+{
+    disconnect(m_workAreaConnection);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (m_align != alClient || !screen)
+        return;
+    m_workAreaConnection = connect(screen, &QScreen::availableGeometryChanged, this,
+                                   &TForm::alignToWorkArea);
+    alignToWorkArea();
+}
+
+void TForm::alignToWorkArea()
+{
+    if (m_align != alClient || !isVisible())
+        return;
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && !testAttribute(Qt::WA_WState_Created)) {
+        // Decided once, before the native window exists: Qt must not paint a form that the X
+        // server fills.
+        m_serverFill = findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
+                && x11::canFillOnServer();
+        if (m_serverFill) {
+            setAttribute(Qt::WA_PaintOnScreen);
+            setAttribute(Qt::WA_NoSystemBackground);
+            setAutoFillBackground(false);
+        }
+        if (m_borderStyle != bsSizeable && m_align == alNone)
+            setFixedSize(size());
+        x11::skipTaskbar(winId());
+        setFrameHints();
+    }
+    if (visible && m_serverFill && m_serverColor != m_color) {
+        x11::fillOnServer(winId(), m_color); // before mapping, so the first frame is right
+        m_serverColor = m_color;
+    }
+    if (visible && m_align == alClient && QGuiApplication::primaryScreen())
+        setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QWidget::setVisible(visible);
+}
+
+QPaintEngine *TForm::paintEngine() const
+{
+    return m_serverFill ? nullptr : QWidget::paintEngine();
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    if (!m_serverFill) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    if (m_serverColor != m_color) {
+        x11::fillOnServer(winId(), m_color);
+        m_serverColor = m_color;
+    }
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    // The desktop asks; the form decides, by its own rules.
+    event->ignore();
+    Close();
+}
+
+void TForm::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    QWidget::mousePressEvent(event);
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_leftPressed) {
+        m_leftPressed = false;
+        if (rect().contains(event->position().toPoint()))
+            Q_EMIT OnClick();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace vcl
