@@ -63,16 +63,16 @@ void tick(State &s, ReadStep &&readStep, SetLevel &&setLevel)
         StepField down;
         Channel channel;
     };
-    const std::array<Lane, 3> lanes{ {
-            { s.rotWert, s.rotRueckw, StepField::RotVorw, StepField::RotRueckw, Channel::Rot },
-            { s.gruenWert, s.gruenRueckw, StepField::GruenVorw, StepField::GruenRueckw,
-              Channel::Gruen },
-            { s.blauWert, s.blauRueckw, StepField::BlauVorw, StepField::BlauRueckw,
-              Channel::Blau },
+    const std::array<Lane, 3> lanes { {
+        { s.rotWert, s.rotRueckw, StepField::RotVorw, StepField::RotRueckw, Channel::Rot },
+        { s.gruenWert, s.gruenRueckw, StepField::GruenVorw, StepField::GruenRueckw,
+            Channel::Gruen },
+        { s.blauWert, s.blauRueckw, StepField::BlauVorw, StepField::BlauRueckw, Channel::Blau },
     } };
     for (const Lane &lane : lanes) {
         const auto step = static_cast<std::uint8_t>(readStep(lane.falling ? lane.down : lane.up));
-        lane.level = static_cast<std::uint8_t>(lane.falling ? lane.level - step : lane.level + step);
+        lane.level
+            = static_cast<std::uint8_t>(lane.falling ? lane.level - step : lane.level + step);
         setLevel(lane.channel, lane.level);
         if (lane.level > 250)
             lane.falling = true;
@@ -86,7 +86,9 @@ void tick(State &s, ReadStep &&readStep, SetLevel &&setLevel)
 class Cycle
 {
 public:
-    explicit Cycle(const std::array<std::int32_t, 6> &steps) : m_steps(steps) { }
+    explicit Cycle(const std::array<std::int32_t, 6> &steps)
+        : m_steps(steps)
+    { }
 
     void tick();
 

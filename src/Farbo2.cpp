@@ -9,7 +9,9 @@
 
 TForm1 *Form1 = nullptr;
 
-TForm1::TForm1(QWidget *parent) : vcl::TForm(parent), ui(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(QWidget *parent)
+    : vcl::TForm(parent)
+    , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     DoCreate();

@@ -8,7 +8,9 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(QWidget *parent) : vcl::TForm(parent), ui(std::make_unique<Ui::TForm2>())
+TForm2::TForm2(QWidget *parent)
+    : vcl::TForm(parent)
+    , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
     DoCreate();

@@ -19,14 +19,12 @@ int hexDigit(char32_t c)
 }
 
 // Characters are compared as unsigned code units, so a byte above 127 never looks like a digit.
-template<typename Char>
-char32_t at(std::basic_string_view<Char> s, std::size_t i)
+template<typename Char> char32_t at(std::basic_string_view<Char> s, std::size_t i)
 {
     return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(s[i]));
 }
 
-template<typename Char>
-std::optional<std::int32_t> parse(std::basic_string_view<Char> text)
+template<typename Char> std::optional<std::int32_t> parse(std::basic_string_view<Char> text)
 {
     std::size_t i = 0;
     while (i < text.size() && at(text, i) == ' ')
@@ -38,7 +36,7 @@ std::optional<std::int32_t> parse(std::basic_string_view<Char> text)
     if (at(text, i) == '$' || at(text, i) == 'x' || at(text, i) == 'X')
         hexStart = i + 1;
     else if (i + 1 < text.size() && at(text, i) == '0'
-             && (at(text, i + 1) == 'x' || at(text, i + 1) == 'X'))
+        && (at(text, i + 1) == 'x' || at(text, i + 1) == 'X'))
         hexStart = i + 2;
 
     if (hexStart != 0) {

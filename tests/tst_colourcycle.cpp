@@ -43,7 +43,7 @@ void tst_ColourCycle::setters()
     QFETCH(int, expected);
     const auto v = static_cast<std::uint8_t>(level);
     const cycle::TColor got = channel == 0 ? cycle::rot(old, v)
-            : channel == 1                 ? cycle::gruen(old, v)
+        : channel == 1                     ? cycle::gruen(old, v)
                                            : cycle::blau(old, v);
     QCOMPARE(got, expected);
 }
@@ -56,51 +56,53 @@ void tst_ColourCycle::sequence_data()
     QTest::addColumn<QString>("falling");
     QTest::addColumn<int>("colour");
 
-    const QList<int> defaults{ 1, 2, 4, 3, 2, 5 };
-    QTest::newRow("defaults, first tick") << defaults << 1 << QList{ 1, 4, 2 } << "000" << 0x020401;
-    QTest::newRow("defaults, second tick") << defaults << 2 << QList{ 2, 8, 4 } << "000" << 0x040802;
-    QTest::newRow("green 248, still rising") << defaults << 62 << QList{ 62, 248, 124 } << "000"
-                                             << 0x7CF83E;
-    QTest::newRow("green passes 250 at 252") << defaults << 63 << QList{ 63, 252, 126 } << "010"
-                                             << 0x7EFC3F;
-    QTest::newRow("green falls to 249") << defaults << 64 << QList{ 64, 249, 128 } << "010"
-                                        << 0x80F940;
-    QTest::newRow("blue turns at 252") << defaults << 126 << QList{ 126, 63, 252 } << "011"
-                                       << 0xFC3F7E;
-    QTest::newRow("red at 250 does not turn") << defaults << 250 << QList{ 250, 125, 150 } << "010"
-                                              << 0x967DFA;
-    QTest::newRow("red turns at 251") << defaults << 251 << QList{ 251, 122, 152 } << "110"
-                                      << 0x987AFB;
-    QTest::newRow("red at 5 does not turn") << defaults << 374 << QList{ 5, 194, 48 } << "110"
-                                            << 0x30C205;
-    QTest::newRow("red turns up at 3") << defaults << 375 << QList{ 3, 191, 50 } << "010"
-                                       << 0x32BF03;
-    QTest::newRow("rising step 0 stays at 0") << QList{ 0, 2, 4, 3, 2, 5 } << 1000
-                                              << QList{ 0, 80, 250 } << "010" << 0xFA5000;
-    QTest::newRow("falling step 0 stays up") << QList{ 1, 0, 4, 3, 2, 5 } << 1000
-                                             << QList{ 251, 80, 250 } << "110" << 0xFA50FB;
+    const QList<int> defaults { 1, 2, 4, 3, 2, 5 };
+    QTest::newRow("defaults, first tick")
+        << defaults << 1 << QList { 1, 4, 2 } << "000" << 0x020401;
+    QTest::newRow("defaults, second tick")
+        << defaults << 2 << QList { 2, 8, 4 } << "000" << 0x040802;
+    QTest::newRow("green 248, still rising")
+        << defaults << 62 << QList { 62, 248, 124 } << "000" << 0x7CF83E;
+    QTest::newRow("green passes 250 at 252")
+        << defaults << 63 << QList { 63, 252, 126 } << "010" << 0x7EFC3F;
+    QTest::newRow("green falls to 249")
+        << defaults << 64 << QList { 64, 249, 128 } << "010" << 0x80F940;
+    QTest::newRow("blue turns at 252")
+        << defaults << 126 << QList { 126, 63, 252 } << "011" << 0xFC3F7E;
+    QTest::newRow("red at 250 does not turn")
+        << defaults << 250 << QList { 250, 125, 150 } << "010" << 0x967DFA;
+    QTest::newRow("red turns at 251")
+        << defaults << 251 << QList { 251, 122, 152 } << "110" << 0x987AFB;
+    QTest::newRow("red at 5 does not turn")
+        << defaults << 374 << QList { 5, 194, 48 } << "110" << 0x30C205;
+    QTest::newRow("red turns up at 3")
+        << defaults << 375 << QList { 3, 191, 50 } << "010" << 0x32BF03;
+    QTest::newRow("rising step 0 stays at 0")
+        << QList { 0, 2, 4, 3, 2, 5 } << 1000 << QList { 0, 80, 250 } << "010" << 0xFA5000;
+    QTest::newRow("falling step 0 stays up")
+        << QList { 1, 0, 4, 3, 2, 5 } << 1000 << QList { 251, 80, 250 } << "110" << 0xFA50FB;
     QTest::newRow("250 + 10 wraps to 4, still rising")
-            << QList{ 10, 0, 0, 0, 0, 0 } << 26 << QList{ 4, 0, 0 } << "000" << 0x000004;
-    QTest::newRow("300 acts as 44") << QList{ 300, 0, 0, 0, 0, 0 } << 1 << QList{ 44, 0, 0 }
-                                    << "000" << 0x00002C;
-    QTest::newRow("300 wraps past 255") << QList{ 300, 0, 0, 0, 0, 0 } << 6 << QList{ 8, 0, 0 }
-                                        << "000" << 0x000008;
-    QTest::newRow("up 5 turns at 255") << QList{ 5, 10, 0, 0, 0, 0 } << 51 << QList{ 255, 0, 0 }
-                                       << "100" << 0x0000FF;
-    QTest::newRow("down 10 reaches 5, no turn") << QList{ 5, 10, 0, 0, 0, 0 } << 76
-                                                << QList{ 5, 0, 0 } << "100" << 0x000005;
+        << QList { 10, 0, 0, 0, 0, 0 } << 26 << QList { 4, 0, 0 } << "000" << 0x000004;
+    QTest::newRow("300 acts as 44")
+        << QList { 300, 0, 0, 0, 0, 0 } << 1 << QList { 44, 0, 0 } << "000" << 0x00002C;
+    QTest::newRow("300 wraps past 255")
+        << QList { 300, 0, 0, 0, 0, 0 } << 6 << QList { 8, 0, 0 } << "000" << 0x000008;
+    QTest::newRow("up 5 turns at 255")
+        << QList { 5, 10, 0, 0, 0, 0 } << 51 << QList { 255, 0, 0 } << "100" << 0x0000FF;
+    QTest::newRow("down 10 reaches 5, no turn")
+        << QList { 5, 10, 0, 0, 0, 0 } << 76 << QList { 5, 0, 0 } << "100" << 0x000005;
     QTest::newRow("down 10 wraps to 251, still falling")
-            << QList{ 5, 10, 0, 0, 0, 0 } << 77 << QList{ 251, 0, 0 } << "100" << 0x0000FB;
-    QTest::newRow("down 10 turns up at 1") << QList{ 5, 10, 0, 0, 0, 0 } << 102 << QList{ 1, 0, 0 }
-                                           << "000" << 0x000001;
+        << QList { 5, 10, 0, 0, 0, 0 } << 77 << QList { 251, 0, 0 } << "100" << 0x0000FB;
+    QTest::newRow("down 10 turns up at 1")
+        << QList { 5, 10, 0, 0, 0, 0 } << 102 << QList { 1, 0, 0 } << "000" << 0x000001;
     QTest::newRow("minus 3 rising wraps to 253 and turns")
-            << QList{ -3, 0, 0, 0, 0, 0 } << 1 << QList{ 253, 0, 0 } << "100" << 0x0000FD;
-    QTest::newRow("minus 3 then falling step 0") << QList{ -3, 0, 0, 0, 0, 0 } << 2
-                                                 << QList{ 253, 0, 0 } << "100" << 0x0000FD;
-    QTest::newRow("256 has low byte 0") << QList{ 0, 0, 256, 0, 0, 0 } << 5 << QList{ 0, 0, 0 }
-                                        << "000" << 0;
+        << QList { -3, 0, 0, 0, 0, 0 } << 1 << QList { 253, 0, 0 } << "100" << 0x0000FD;
+    QTest::newRow("minus 3 then falling step 0")
+        << QList { -3, 0, 0, 0, 0, 0 } << 2 << QList { 253, 0, 0 } << "100" << 0x0000FD;
+    QTest::newRow("256 has low byte 0")
+        << QList { 0, 0, 256, 0, 0, 0 } << 5 << QList { 0, 0, 0 } << "000" << 0;
     QTest::newRow("blue falling step -5 only counts when falling")
-            << QList{ 0, 0, 0, 0, 5, -5 } << 60 << QList{ 0, 0, 44 } << "000" << 0x2C0000;
+        << QList { 0, 0, 0, 0, 5, -5 } << 60 << QList { 0, 0, 44 } << "000" << 0x2C0000;
 }
 
 void tst_ColourCycle::sequence()
@@ -111,16 +113,16 @@ void tst_ColourCycle::sequence()
     QFETCH(QString, falling);
     QFETCH(int, colour);
 
-    std::array<std::int32_t, 6> s{};
+    std::array<std::int32_t, 6> s {};
     std::copy(steps.begin(), steps.end(), s.begin());
     cycle::Cycle c(s);
     for (int i = 0; i < ticks; ++i)
         c.tick();
 
     const cycle::State &st = c.state();
-    QCOMPARE((QList<int>{ st.rotWert, st.gruenWert, st.blauWert }), levels);
+    QCOMPARE((QList<int> { st.rotWert, st.gruenWert, st.blauWert }), levels);
     const QString flags = QString::number(int(st.rotRueckw)) + QString::number(int(st.gruenRueckw))
-            + QString::number(int(st.blauRueckw));
+        + QString::number(int(st.blauRueckw));
     QCOMPARE(flags, falling);
     QCOMPARE(c.colour(), colour);
 }
@@ -132,13 +134,13 @@ void tst_ColourCycle::readsOnlyTheCurrentDirection()
     s.gruenWert = 100;
     QList<StepField> read;
     cycle::tick(
-            s,
-            [&](StepField f) {
-                read.append(f);
-                return 1;
-            },
-            [](cycle::Channel, std::uint8_t) {});
-    QCOMPARE(read, (QList{ StepField::RotVorw, StepField::GruenRueckw, StepField::BlauVorw }));
+        s,
+        [&](StepField f) {
+            read.append(f);
+            return 1;
+        },
+        [](cycle::Channel, std::uint8_t) {});
+    QCOMPARE(read, (QList { StepField::RotVorw, StepField::GruenRueckw, StepField::BlauVorw }));
     QCOMPARE(s.gruenWert, 99);
 }
 
@@ -148,14 +150,14 @@ void tst_ColourCycle::colourIsSetBeforeTheTurn()
     s.rotWert = 250;
     QList<int> seen;
     cycle::tick(
-            s, [](StepField f) { return f == StepField::RotVorw ? 1 : 0; },
-            [&](cycle::Channel c, std::uint8_t level) {
-                if (c == cycle::Channel::Rot) {
-                    seen.append(level);
-                    QVERIFY(!s.rotRueckw); // the flag is tested only after the setter
-                }
-            });
-    QCOMPARE(seen, QList{ 251 });
+        s, [](StepField f) { return f == StepField::RotVorw ? 1 : 0; },
+        [&](cycle::Channel c, std::uint8_t level) {
+            if (c == cycle::Channel::Rot) {
+                seen.append(level);
+                QVERIFY(!s.rotRueckw); // the flag is tested only after the setter
+            }
+        });
+    QCOMPARE(seen, QList { 251 });
     QVERIFY(s.rotRueckw);
 }
 

@@ -81,8 +81,8 @@ void tst_SpinText::valueOf()
     QFETCH(QString, text);
     QFETCH(int, minValue);
     QFETCH(int, expected);
-    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
-                                   static_cast<std::size_t>(text.size()));
+    const std::u16string_view view(
+        reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
     QCOMPARE(spintext::valueOf(view, minValue), expected);
 }
 

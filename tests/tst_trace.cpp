@@ -24,9 +24,9 @@ static QProcess *runTrace(const QStringList &args)
 
 void tst_Trace::printsOneLinePerTick()
 {
-    std::unique_ptr<QProcess> p(runTrace(
-            { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("3"),
-              QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("63") }));
+    std::unique_ptr<QProcess> p(
+        runTrace({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
+            QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("63") }));
     QCOMPARE(p->exitCode(), 0);
     const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
     QCOMPARE(lines.size(), 64); // 63 lines and the empty piece after the last newline
@@ -40,21 +40,17 @@ void tst_Trace::rejectsBadArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no arguments") << QStringList();
-    QTest::newRow("six arguments") << QStringList{ QStringLiteral("1"), QStringLiteral("2"),
-                                                   QStringLiteral("4"), QStringLiteral("3"),
-                                                   QStringLiteral("2"), QStringLiteral("5") };
-    QTest::newRow("not a number") << QStringList{ QStringLiteral("1"), QStringLiteral("2"),
-                                                  QStringLiteral("x"), QStringLiteral("3"),
-                                                  QStringLiteral("2"), QStringLiteral("5"),
-                                                  QStringLiteral("3") };
+    QTest::newRow("six arguments") << QStringList { QStringLiteral("1"), QStringLiteral("2"),
+        QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5") };
+    QTest::newRow("not a number") << QStringList { QStringLiteral("1"), QStringLiteral("2"),
+        QStringLiteral("x"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5"),
+        QStringLiteral("3") };
     QTest::newRow("step out of 32 bits")
-            << QStringList{ QStringLiteral("4294967296"), QStringLiteral("2"), QStringLiteral("4"),
-                            QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5"),
-                            QStringLiteral("3") };
-    QTest::newRow("negative tick count")
-            << QStringList{ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
-                            QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5"),
-                            QStringLiteral("-1") };
+        << QStringList { QStringLiteral("4294967296"), QStringLiteral("2"), QStringLiteral("4"),
+               QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("3") };
+    QTest::newRow("negative tick count") << QStringList { QStringLiteral("1"), QStringLiteral("2"),
+        QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("5"),
+        QStringLiteral("-1") };
 }
 
 void tst_Trace::rejectsBadArguments()

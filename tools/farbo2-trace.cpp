@@ -14,8 +14,7 @@
 
 namespace {
 
-template<typename Int>
-bool parseDecimal(std::string_view text, Int &out)
+template<typename Int> bool parseDecimal(std::string_view text, Int &out)
 {
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -26,7 +25,7 @@ bool parseDecimal(std::string_view text, Int &out)
 
 int main(int argc, char **argv)
 {
-    std::array<std::int32_t, 6> steps{};
+    std::array<std::int32_t, 6> steps {};
     std::uint64_t ticks = 0;
     bool ok = argc == 8;
     for (int i = 0; ok && i < 6; ++i)
@@ -34,8 +33,8 @@ int main(int argc, char **argv)
     ok = ok && parseDecimal(argv[7], ticks);
     if (!ok) {
         std::fprintf(stderr,
-                     "usage: farbo2-trace R_UP R_DOWN G_UP G_DOWN B_UP B_DOWN TICKS "
-                     "(six 32-bit decimal integers and a tick count)\n");
+            "usage: farbo2-trace R_UP R_DOWN G_UP G_DOWN B_UP B_DOWN TICKS "
+            "(six 32-bit decimal integers and a tick count)\n");
         return 2;
     }
 
@@ -44,8 +43,8 @@ int main(int argc, char **argv)
         c.tick();
         const cycle::State &s = c.state();
         std::printf("%" PRIu64 " %d %d %d %d %d %d $%08" PRIX32 "\n", n, s.rotWert, s.gruenWert,
-                    s.blauWert, s.rotRueckw, s.gruenRueckw, s.blauRueckw,
-                    static_cast<std::uint32_t>(c.colour()));
+            s.blauWert, s.rotRueckw, s.gruenRueckw, s.blauRueckw,
+            static_cast<std::uint32_t>(c.colour()));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -28,17 +28,20 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
     if (g_startupProblem.isEmpty())
         g_startupProblem = message.section(QLatin1Char('\n'), 0, 0);
     if (type == QtFatalMsg) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             g_startupProblem = QStringLiteral("no graphical display is set (DISPLAY is empty)");
         std::fprintf(stderr, "%s: cannot open a window: %s\n", g_programName.constData(),
-                     qPrintable(g_startupProblem));
+            qPrintable(g_startupProblem));
         std::_Exit(1);
     }
 }
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
+TApplication::TApplication(int &argc, char **argv)
+    : m_argc(argc)
+    , m_argv(argv)
 {
     Application = this;
     if (argc > 0 && argv[0])
@@ -87,7 +90,7 @@ void TApplication::Initialize()
                 m_mainForm->Close();
         });
         connect(m_taskbarEntry.get(), &TaskbarEntry::activated, this,
-                &TApplication::bringVisibleFormToFront);
+            &TApplication::bringVisibleFormToFront);
         m_taskbarEntry->showMinimized();
     }
 }
@@ -144,8 +147,8 @@ void TApplication::bringVisibleFormToFront()
 
 void TApplication::fail(const QString &what)
 {
-    std::fprintf(stderr, "%s: cannot create a window: %s\n", g_programName.constData(),
-                 qPrintable(what));
+    std::fprintf(
+        stderr, "%s: cannot create a window: %s\n", g_programName.constData(), qPrintable(what));
     std::exit(1);
 }
 

@@ -35,8 +35,7 @@ public:
     ~TApplication() override;
 
     void Initialize();
-    template<typename F>
-    void CreateForm(F *&reference);
+    template<typename F> void CreateForm(F *&reference);
     void Run();
     void Terminate();
     void ProcessMessages();
@@ -70,8 +69,7 @@ private:
 // The one application object, set while it exists.
 extern TApplication *Application;
 
-template<typename F>
-void TApplication::CreateForm(F *&reference)
+template<typename F> void TApplication::CreateForm(F *&reference)
 {
     static_assert(std::is_base_of_v<TForm, F>, "CreateForm makes forms");
     reference = nullptr;

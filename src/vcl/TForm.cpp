@@ -12,7 +12,8 @@
 
 namespace vcl {
 
-TForm::TForm(QWidget *parent) : QWidget(parent)
+TForm::TForm(QWidget *parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -93,7 +94,7 @@ void TForm::setAlign(TAlign align)
     m_align = align;
     followPrimaryScreen();
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm::followPrimaryScreen,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
 }
 
 void TForm::applyWindowFlags()
@@ -149,8 +150,8 @@ void TForm::followPrimaryScreen()
     QScreen *screen = QGuiApplication::primaryScreen();
     if (m_align != alClient || !screen)
         return;
-    m_workAreaConnection = connect(screen, &QScreen::availableGeometryChanged, this,
-                                   &TForm::alignToWorkArea);
+    m_workAreaConnection
+        = connect(screen, &QScreen::availableGeometryChanged, this, &TForm::alignToWorkArea);
     alignToWorkArea();
 }
 
@@ -168,7 +169,7 @@ void TForm::setVisible(bool visible)
         // Decided once, before the native window exists: Qt must not paint a form that the X
         // server fills.
         m_serverFill = findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
-                && x11::canFillOnServer();
+            && x11::canFillOnServer();
         if (m_serverFill) {
             setAttribute(Qt::WA_PaintOnScreen);
             setAttribute(Qt::WA_NoSystemBackground);

@@ -23,7 +23,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -40,9 +40,8 @@ bool canFillOnServer()
     for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
             if (v.data->visual_id == screen->root_visual)
-                return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR
-                        && v.data->red_mask == 0xFF0000 && v.data->green_mask == 0x00FF00
-                        && v.data->blue_mask == 0x0000FF;
+                return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000
+                    && v.data->green_mask == 0x00FF00 && v.data->blue_mask == 0x0000FF;
         }
     }
     return false;
@@ -55,7 +54,7 @@ void fillOnServer(WId window, TColor colour)
         return;
     const auto w = static_cast<xcb_window_t>(window);
     const QColor q = toQColor(colour);
-    const std::array<uint32_t, 1> pixel{ static_cast<uint32_t>(q.rgb() & 0xFFFFFF) };
+    const std::array<uint32_t, 1> pixel { static_cast<uint32_t>(q.rgb() & 0xFFFFFF) };
     xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, pixel.data());
     xcb_clear_area(c, 0, w, 0, 0, 0, 0); // width and height 0: the whole window
     xcb_flush(c);
@@ -68,10 +67,10 @@ void setMotifHints(WId window, uint32_t functions, uint32_t decorations)
         return;
     const xcb_atom_t hints = atom(c, "_MOTIF_WM_HINTS");
     constexpr uint32_t hasFunctions = 1, hasDecorations = 2;
-    const std::array<uint32_t, 5> value{ hasFunctions | hasDecorations, functions, decorations, 0,
-                                         0 };
+    const std::array<uint32_t, 5> value { hasFunctions | hasDecorations, functions, decorations, 0,
+        0 };
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), hints, hints,
-                        32, value.size(), value.data());
+        32, value.size(), value.data());
 }
 
 void skipTaskbar(WId window)
@@ -82,8 +81,8 @@ void skipTaskbar(WId window)
     const auto w = static_cast<xcb_window_t>(window);
     const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     // Qt merges its own states into what is already there when it maps the window.
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        1, &skip);
+    xcb_change_property(
+        c, XCB_PROP_MODE_APPEND, w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
 } // namespace vcl::x11

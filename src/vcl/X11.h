@@ -23,10 +23,21 @@ void skipTaskbar(WId window);
 
 // What the window manager may do with a window and which buttons its frame shows, as Motif
 // hints; Qt's own choice leaves the buttons to the window manager.
-enum MotifFunction : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16,
-                                FuncClose = 32 };
-enum MotifDecoration : uint32_t { DecorBorder = 2, DecorResizeHandle = 4, DecorTitle = 8,
-                                  DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64 };
+enum MotifFunction : uint32_t {
+    FuncResize = 2,
+    FuncMove = 4,
+    FuncMinimize = 8,
+    FuncMaximize = 16,
+    FuncClose = 32
+};
+enum MotifDecoration : uint32_t {
+    DecorBorder = 2,
+    DecorResizeHandle = 4,
+    DecorTitle = 8,
+    DecorMenu = 16,
+    DecorMinimize = 32,
+    DecorMaximize = 64
+};
 void setMotifHints(WId window, uint32_t functions, uint32_t decorations);
 
 } // namespace vcl::x11

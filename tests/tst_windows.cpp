@@ -1,0 +1,334 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Farbo2.h"
+#include "Farbo2edit.h"
+#include "ui_Form1.h"
+#include "ui_Form2.h"
+#include "vcl/TApplication.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+// The two windows as the program builds them, each test with a fresh program.
+class Program
+{
+public:
+    Program()
+        : m_app(s_argc, s_argv)
+    {
+        m_app.Initialize();
+        m_app.CreateForm(Form2);
+        m_app.CreateForm(Form1);
+        QObject::connect(
+            Form1, &vcl::TForm::OnClose, Form1, [this](vcl::TCloseAction &) { ++form1Closes; });
+        QObject::connect(
+            Form2, &vcl::TForm::OnClose, Form2, [this](vcl::TCloseAction &) { ++form2Closes; });
+    }
+    ~Program()
+    {
+        Form1 = nullptr;
+        Form2 = nullptr;
+    }
+
+    // What Run() does before its loop: show the main form.
+    bool showSettings()
+    {
+        m_app.MainForm()->Show();
+        return QTest::qWaitForWindowActive(m_app.MainForm());
+    }
+
+    // Runs the event loop with `script` queued, and a watchdog in case the loop never ends.
+    template<typename Script> void run(Script script)
+    {
+        QTimer::singleShot(0, &m_app, script);
+        QTimer::singleShot(10000, &m_app, [this] { m_app.Terminate(); });
+        m_app.Run();
+    }
+
+    vcl::TApplication &app() { return m_app; }
+    Ui::TForm2 &settings() { return *Form2->ui; }
+
+    int form1Closes = 0;
+    int form2Closes = 0;
+
+private:
+    static inline int s_argc = 1;
+    static inline char s_name[] = "tst_windows";
+    static inline char *s_argv[] = { s_name, nullptr };
+    vcl::TApplication m_app;
+};
+
+class tst_Windows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWithTheSettingsWindow();
+    void tabCyclesThroughTheFields();
+    void applyHandsOverTheInterval_data();
+    void applyHandsOverTheInterval();
+    void applyKeepsTheFocusedFieldAsItStands();
+    void firstTickComesOneIntervalLater();
+    void ticksReadTheFieldsLiveAndShowTheColour();
+    void leftClickEndsTheProgram();
+    void otherClicksDoNothing_data();
+    void otherClicksDoNothing();
+    void closingEitherWindowEndsTheProgram_data();
+    void closingEitherWindowEndsTheProgram();
+    void titleFor_data();
+    void titleFor();
+    void noDisplayIsOneLineAndExitCode1();
+};
+
+static void clickPanel()
+{
+    QTest::mouseClick(Form2->ui->Panel1, Qt::LeftButton);
+}
+
+void tst_Windows::startsWithTheSettingsWindow()
+{
+    Program p;
+    QCOMPARE(p.app().MainForm(), Form2);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(!Form1->ui->Timer1->Enabled());
+    QCOMPARE(Form1->ui->Timer1->Interval(), 10u);
+    QCOMPARE(Form1->Color(), vcl::clBlack);
+    QCOMPARE(Form1->rotWert + Form1->gruenWert + Form1->blauWert, 0);
+    QVERIFY(!Form1->rotRueckw && !Form1->gruenRueckw && !Form1->blauRueckw);
+
+    QVERIFY(p.showSettings());
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Einstellungen"));
+    QCOMPARE(Form2->size(), QSize(218, 162));
+    QCOMPARE(QPoint(Form2->Left(), Form2->Top()), QPoint(179, 241));
+    QCOMPARE(Form2->Color(), vcl::clMedGray);
+    QCOMPARE(p.settings().Panel1->Caption(), QStringLiteral("übernehmen"));
+    QCOMPARE(p.settings().Label6->text(), QStringLiteral("Rückw"));
+
+    const QList<vcl::TSpinEdit *> fields { p.settings().SpinEdit1, p.settings().SpinEdit2,
+        p.settings().SpinEdit3, p.settings().SpinEdit4, p.settings().SpinEdit5,
+        p.settings().SpinEdit6, p.settings().SpinEdit7 };
+    QStringList texts;
+    for (vcl::TSpinEdit *f : fields)
+        texts << f->Text();
+    QCOMPARE(texts, QString::fromLatin1("1 2 4 3 2 5 10").split(QLatin1Char(' ')));
+    QCOMPARE(QApplication::focusWidget(), p.settings().SpinEdit1->editor());
+    QCOMPARE(p.settings().SpinEdit1->editor()->selectedText(), QStringLiteral("1"));
+
+    // Every caption fits the size its label was designed with.
+    for (QLabel *label : Form2->findChildren<QLabel *>())
+        QVERIFY2(label->sizeHint().width() <= label->width() + 2, qPrintable(label->text()));
+}
+
+void tst_Windows::tabCyclesThroughTheFields()
+{
+    Program p;
+    QVERIFY(p.showSettings());
+    const QList<vcl::TSpinEdit *> order { p.settings().SpinEdit2, p.settings().SpinEdit3,
+        p.settings().SpinEdit4, p.settings().SpinEdit5, p.settings().SpinEdit6,
+        p.settings().SpinEdit7, p.settings().SpinEdit1 };
+    for (vcl::TSpinEdit *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next->editor());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), p.settings().SpinEdit7->editor());
+}
+
+void tst_Windows::applyHandsOverTheInterval_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("interval");
+    QTest::newRow("one second") << "1000" << 1000u;
+    QTest::newRow("emptied field reads its minimum") << "" << 1u;
+    QTest::newRow("zero, kept while focused") << "0" << 0u;
+    QTest::newRow("above the maximum, kept while focused") << "2000" << 2000u;
+    QTest::newRow("minus one is the longest interval") << "-1" << 4294967295u;
+    QTest::newRow("hex bit pattern") << "$80000000" << 2147483648u;
+}
+
+void tst_Windows::applyHandsOverTheInterval()
+{
+    QFETCH(QString, text);
+    QFETCH(uint, interval);
+    Program p;
+    QVERIFY(p.showSettings());
+    p.settings().SpinEdit7->editor()->setFocus(Qt::TabFocusReason);
+    p.settings().SpinEdit7->setText(text);
+
+    clickPanel();
+    QCOMPARE(Form1->ui->Timer1->Interval(), interval);
+    QVERIFY(Form1->ui->Timer1->Enabled());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(p.settings().SpinEdit7->Text(), text); // no exit check ran
+    QCOMPARE(Form1->Color(), vcl::clBlack);
+}
+
+void tst_Windows::applyKeepsTheFocusedFieldAsItStands()
+{
+    Program p;
+    QVERIFY(p.showSettings());
+    // A field left by Tab is pulled into its bounds ...
+    p.settings().SpinEdit3->editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(p.settings().SpinEdit3->editor(), QStringLiteral("9"));
+    QTest::keyClick(p.settings().SpinEdit3->editor(), Qt::Key_Tab);
+    QCOMPARE(p.settings().SpinEdit3->Text(), QStringLiteral("5"));
+    // ... the focused one is not, since the panel takes no focus.
+    p.settings().SpinEdit1->editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(p.settings().SpinEdit1->editor(), QStringLiteral("9"));
+    p.settings().SpinEdit7->setText(QStringLiteral("$7FFFFFFF")); // no real tick in this test
+    clickPanel();
+    QCOMPARE(p.settings().SpinEdit1->Text(), QStringLiteral("9"));
+
+    Form1->Timer1Timer();
+    QCOMPARE(Form1->Color(), 0x020509); // red 9, green 5, blue 2
+}
+
+void tst_Windows::firstTickComesOneIntervalLater()
+{
+    Program p;
+    QVERIFY(p.showSettings());
+    p.settings().SpinEdit7->setText(QStringLiteral("400"));
+    clickPanel();
+    QTest::qWait(150);
+    QCOMPARE(Form1->Color(), vcl::clBlack);
+    QCOMPARE(Form1->rotWert, 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Form1->rotWert > 0, 10000);
+    // Red rises by 1 per tick with the default steps: its level counts the ticks.
+    cycle::Cycle expected({ 1, 2, 4, 3, 2, 5 });
+    for (int i = 0; i < Form1->rotWert; ++i)
+        expected.tick();
+    QCOMPARE(Form1->Color(), expected.colour());
+}
+
+void tst_Windows::ticksReadTheFieldsLiveAndShowTheColour()
+{
+    Program p;
+    QVERIFY(p.showSettings());
+    p.settings().SpinEdit7->setText(QStringLiteral("$7FFFFFFF"));
+    clickPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+
+    Form1->Timer1Timer();
+    QCOMPARE(Form1->Color(), 0x020401);
+    p.settings().SpinEdit1->setText(QStringLiteral("x10")); // 16
+    p.settings().SpinEdit3->setText(QStringLiteral("abc")); // reads as 0
+    Form1->Timer1Timer();
+    QCOMPARE(Form1->Color(), 0x040411);
+
+    const QImage shown = Form1->grab().toImage();
+    QCOMPARE(
+        shown.pixelColor(shown.width() / 2, shown.height() / 2), vcl::toQColor(Form1->Color()));
+}
+
+void tst_Windows::leftClickEndsTheProgram()
+{
+    Program p;
+    p.run([] {
+        clickPanel();
+        QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(10, 10));
+    });
+    QVERIFY(p.app().Terminated());
+    QCOMPARE(p.form1Closes, 1);
+    QCOMPARE(p.form2Closes, 2); // once from Form1's close handler, once from the click
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+}
+
+void tst_Windows::otherClicksDoNothing_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("releaseOutside");
+    QTest::newRow("right click") << int(Qt::RightButton) << false;
+    QTest::newRow("middle click") << int(Qt::MiddleButton) << false;
+    QTest::newRow("left press released outside") << int(Qt::LeftButton) << true;
+}
+
+void tst_Windows::otherClicksDoNothing()
+{
+    QFETCH(int, button);
+    QFETCH(bool, releaseOutside);
+    Program p;
+    QVERIFY(p.showSettings());
+    p.settings().SpinEdit7->setText(QStringLiteral("$7FFFFFFF"));
+    clickPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+
+    const auto b = static_cast<Qt::MouseButton>(button);
+    QTest::mousePress(Form1, b, {}, QPoint(10, 10));
+    QTest::mouseRelease(Form1, b, {}, releaseOutside ? QPoint(-5, -5) : QPoint(10, 10));
+    QCoreApplication::processEvents();
+    QVERIFY(!p.app().Terminated());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(p.form1Closes + p.form2Closes, 0);
+}
+
+void tst_Windows::closingEitherWindowEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("afterApply");
+    QTest::newRow("settings, before apply") << false;
+    QTest::newRow("display, after apply") << true;
+}
+
+void tst_Windows::closingEitherWindowEndsTheProgram()
+{
+    QFETCH(bool, afterApply);
+    Program p;
+    p.run([afterApply] {
+        if (afterApply)
+            clickPanel();
+        // QWidget::close() takes the road of a close request from the desktop.
+        (afterApply ? static_cast<QWidget *>(Form1) : Form2)->close();
+    });
+    QVERIFY(p.app().Terminated());
+    QCOMPARE(p.form1Closes, afterApply ? 1 : 0);
+    QCOMPARE(p.form2Closes, 1);
+    QCOMPARE(Form1->isVisible(), false);
+    QCOMPARE(Form2->isVisible(), !afterApply); // closing the main form does not hide it
+}
+
+void tst_Windows::titleFor_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/farbo2"
+                               << "farbo2";
+    QTest::newRow("first letter kept, rest lowered") << "/opt/Farbo_2.EXE"
+                                                     << "Farbo_2";
+    QTest::newRow("cut at the first full stop") << "/x/FARBO2.tar.gz"
+                                                << "Farbo2";
+    QTest::newRow("umlaut lowered") << "GRÜN"
+                                    << "Grün";
+    QTest::newRow("dot first") << "/x/.hidden"
+                               << "";
+}
+
+void tst_Windows::titleFor()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(vcl::TApplication::titleFor(path), title);
+}
+
+void tst_Windows::noDisplayIsOneLineAndExitCode1()
+{
+    QProcess farbo2;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    farbo2.setProcessEnvironment(env);
+    farbo2.start(QStringLiteral(FARBO2_BIN), {});
+    QVERIFY(farbo2.waitForFinished(20000));
+    QCOMPARE(farbo2.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(farbo2.exitCode(), 1);
+    const QByteArray err = farbo2.readAllStandardError();
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.startsWith("farbo2: cannot open a window:"), err.constData());
+}
+
+QTEST_APPLESS_MAIN(tst_Windows)
+#include "tst_windows.moc"
