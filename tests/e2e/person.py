@@ -1,0 +1,205 @@
+# SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Acting and looking as a person at the desktop: keys and clicks through xdotool, text through
+the clipboard, colours from the server's pixels, windows as the window manager describes them.
+"""
+
+import subprocess
+from dataclasses import dataclass
+
+from Xlib import X
+from Xlib.error import XError
+from Xlib.protocol import event, request
+
+from desktop import wait_for
+
+NORMAL, ICONIC = 1, 3  # WM_STATE
+
+
+@dataclass
+class Window:
+    id: int
+    title: str
+    viewable: bool
+    wm_state: int
+    states: frozenset  # _NET_WM_STATE names
+    client: tuple  # x, y, width, height on the screen
+    frame: tuple  # the same for the window manager's frame around it
+
+    @property
+    def frame_origin(self):
+        return self.frame[:2]
+
+
+class Person:
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.x = desktop.x
+        self.root = self.x.screen().root
+        self.paste_server = None
+
+    # -- hands ---------------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        rc, _, err = self.desktop.run(["xdotool", *args])
+        if rc != 0:
+            raise AssertionError(f"xdotool {' '.join(args)} failed: {err.decode().strip()}")
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "15", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "15", "--", text)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", str(x), str(y), "click", str(button))
+
+    def drag(self, start, end, button=1):
+        """Presses inside at start, lets go at end."""
+        self.xdotool("mousemove", *map(str, start), "mousedown", str(button),
+                     "mousemove", *map(str, end), "mouseup", str(button))
+
+    # -- the clipboard, as a person copies and pastes --------------------------------------------
+
+    def _clipboard_owner(self):
+        return self.x.get_selection_owner(self.desktop.atom("CLIPBOARD"))
+
+    def copy_field(self):
+        """The focused field's whole text: select all, copy, read the clipboard."""
+        if self.paste_server is None:
+            # Nobody owns the clipboard, so the copy is seen the moment the program takes it.
+            request.SetSelectionOwner(display=self.x.display, window=X.NONE,
+                                      selection=self.desktop.atom("CLIPBOARD"),
+                                      time=X.CurrentTime)
+            self.x.sync()
+        before = self._clipboard_owner()
+        self.key("ctrl+a", "ctrl+c")
+        wait_for("the program to take the clipboard (an empty field copies nothing)",
+                 lambda: self._clipboard_owner() not in (X.NONE, before), timeout=5)
+        self._end_paste_server()
+
+        def read():
+            rc, out, _ = self.desktop.run(["xclip", "-o", "-selection", "clipboard",
+                                           "-t", "UTF8_STRING"])
+            return (out.decode(),) if rc == 0 else None
+        return wait_for("the clipboard's text", read, timeout=5)[0]
+
+    def paste(self, text):
+        """Replaces the focused field's text with `text` through Ctrl+V, unfiltered by typing."""
+        self.paste_server = self.desktop.spawn(
+            ["xclip", "-i", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE)
+        self.paste_server.stdin.write(text.encode())
+        self.paste_server.stdin.close()
+        wait_for("xclip to own the clipboard", lambda: self._clipboard_owner() != X.NONE)
+        self.key("ctrl+a", "ctrl+v")
+
+    def _end_paste_server(self):
+        if self.paste_server is not None:
+            self.desktop._end(self.paste_server)
+            self.paste_server = None
+
+    # -- eyes ---------------------------------------------------------------------------------
+
+    def pixel(self, x, y):
+        """(red, green, blue) of one pixel as the X server holds it."""
+        b, g, r = self.root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[:3]
+        return r, g, b
+
+    def colours_in(self, x, y, width, height):
+        """Every distinct (red, green, blue) in one rectangle, taken in one request."""
+        data = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        pixels = {data[i:i + 3] for i in range(0, len(data), 4)}
+        return {(p[2], p[1], p[0]) for p in pixels}
+
+    # -- what the window manager knows --------------------------------------------------------
+
+    def _property(self, window, name):
+        prop = window.get_full_property(self.desktop.atom(name), X.AnyPropertyType)
+        return prop.value if prop else None
+
+    def clients(self):
+        """_NET_CLIENT_LIST: the windows the window manager manages."""
+        return list(self.desktop.root_property("_NET_CLIENT_LIST") or [])
+
+    def stacking(self):
+        """The same, bottom to top."""
+        return list(self.desktop.root_property("_NET_CLIENT_LIST_STACKING") or [])
+
+    def window(self, wid):
+        """What the window manager says about one client, or None when it is gone."""
+        w = self.x.create_resource_object("window", wid)
+        try:
+            title = self._property(w, "_NET_WM_NAME") or self._property(w, "WM_NAME") or b""
+            title = title.decode() if isinstance(title, bytes) else title
+            wm_state = self._property(w, "WM_STATE")
+            states = self._property(w, "_NET_WM_STATE") or []
+            extents = self._property(w, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+            geometry = w.get_geometry()
+            origin = self.root.translate_coords(w, 0, 0)
+            viewable = w.get_attributes().map_state == X.IsViewable
+        except XError:
+            return None
+        return Window(
+            id=wid, title=title, viewable=viewable,
+            wm_state=wm_state[0] if wm_state else 0,
+            states=frozenset(self.x.get_atom_name(a) for a in states),
+            client=(origin.x, origin.y, geometry.width, geometry.height),
+            frame=(origin.x - extents[0], origin.y - extents[2],
+                   geometry.width + extents[0] + extents[1],
+                   geometry.height + extents[2] + extents[3]))
+
+    def windows_of(self, pid):
+        """The program's managed windows, in _NET_CLIENT_LIST order."""
+        found = []
+        for wid in self.clients():
+            w = self.x.create_resource_object("window", wid)
+            try:
+                owner = self._property(w, "_NET_WM_PID")
+            except XError:
+                continue
+            if owner and owner[0] == pid:
+                info = self.window(wid)
+                if info:
+                    found.append(info)
+        return found
+
+    def taskbar_entries(self, pid):
+        return [w for w in self.windows_of(pid) if "_NET_WM_STATE_SKIP_TASKBAR" not in w.states]
+
+    # -- what a desktop sends -----------------------------------------------------------------
+
+    def _client_message(self, window, type_name, data, to, mask):
+        message = event.ClientMessage(window=window, client_type=self.desktop.atom(type_name),
+                                      data=(32, (list(data) + [0] * 5)[:5]))
+        to.send_event(message, event_mask=mask)
+        self.x.sync()
+
+    def ask_window_manager(self, wid, type_name, data):
+        """A request about a client sent to the root window, as a task bar or pager does."""
+        self._client_message(wid, type_name, data, self.root,
+                             X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+
+    def close_window(self, wid):
+        """WM_DELETE_WINDOW, what the window manager sends when asked to close a window."""
+        w = self.x.create_resource_object("window", wid)
+        self._client_message(wid, "WM_PROTOCOLS",
+                             [self.desktop.atom("WM_DELETE_WINDOW"), X.CurrentTime], w, 0)
+
+    def cover(self, window):
+        """A plain window of our own over the given one (a Window), raised above it by the
+        window manager as any new window is."""
+        x, y = window.frame_origin
+        w = self.root.create_window(x, y, 300, 200, 0, self.x.screen().root_depth,
+                                    X.InputOutput, X.CopyFromParent, background_pixel=0x808000)
+        w.set_wm_name("e2e cover")
+        w.set_wm_normal_hints(flags=1 | 2)  # USPosition | USSize
+        w.map()
+        self.x.sync()
+        wait_for("the cover window over " + window.title,
+                 lambda: self.above(w.id, window.id))
+        return w
+
+    def above(self, upper, lower):
+        """Whether one client is stacked above another."""
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
