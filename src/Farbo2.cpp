@@ -3,6 +3,7 @@
 #include "Farbo2.h"
 
 #include "Farbo2edit.h"
+#include "ScreenSaverInhibitor.h"
 #include "ui_Form1.h"
 #include "ui_Form2.h"
 #include "vcl/TApplication.h"
@@ -14,6 +15,7 @@ TForm1::TForm1(QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    new ScreenSaverInhibitor(this); // no blanking while the light runs
     DoCreate();
 }
 

@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScreenSaverInhibitor.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString kInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+// Long enough for a busy desktop, short enough that a hung service soon leaves the work to the
+// X server; the only call anyone waits for is the release at the end.
+constexpr int kTimeoutMs = 1500;
+// How long the end of the program waits for an Inhibit still unanswered.
+constexpr int kLastAnswerWaitMs = 250;
+
+QDBusMessage screenSaverCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
+
+} // namespace
+
+ScreenSaverInhibitor::ScreenSaverInhibitor(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    m_window->installEventFilter(this);
+    if (m_window->isVisible())
+        inhibit();
+}
+
+ScreenSaverInhibitor::~ScreenSaverInhibitor()
+{
+    m_wanted = false;
+    if (m_pendingInhibit) {
+        // Ended right after it was shown: give the answer a moment, so that the inhibition is
+        // released here and not only by the service's clean-up when we leave the bus.
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_pendingInhibit->isFinished() && clock.elapsed() < kLastAnswerWaitMs)
+            QThread::msleep(5);
+        const QDBusPendingReply<uint> reply = *m_pendingInhibit;
+        if (reply.isFinished() && reply.isValid())
+            m_cookie = reply.value();
+    }
+    release();
+    // The program leaves the bus right after this: make sure the service has taken the release.
+    if (m_pendingRelease)
+        m_pendingRelease->waitForFinished();
+}
+
+bool ScreenSaverInhibitor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show)
+            inhibit();
+        else if (event->type() == QEvent::Hide)
+            release();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenSaverInhibitor::inhibit()
+{
+    if (m_wanted)
+        return;
+    m_wanted = true;
+    if (m_pendingInhibit)
+        return; // hidden and shown again before the answer came: that answer still counts
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        suspendX11ScreenSaver(true);
+        return;
+    }
+    QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
+    call << QCoreApplication::applicationName() << QStringLiteral("Das Farblicht läuft");
+    m_pendingInhibit = new QDBusPendingCallWatcher(bus.asyncCall(call, kTimeoutMs), this);
+    connect(m_pendingInhibit, &QDBusPendingCallWatcher::finished, this,
+        &ScreenSaverInhibitor::inhibitFinished);
+}
+
+void ScreenSaverInhibitor::inhibitFinished(QDBusPendingCallWatcher *call)
+{
+    m_pendingInhibit = nullptr;
+    call->deleteLater();
+    const QDBusPendingReply<uint> reply = *call;
+    if (reply.isError()) {
+        if (m_wanted)
+            suspendX11ScreenSaver(true);
+        return;
+    }
+    m_cookie = reply.value();
+    if (!m_wanted)
+        release(); // the window was hidden while we asked
+}
+
+void ScreenSaverInhibitor::release()
+{
+    m_wanted = false;
+    if (m_cookie) {
+        QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+        call << *m_cookie;
+        m_cookie.reset();
+        m_pendingRelease = QDBusConnection::sessionBus().asyncCall(call, kTimeoutMs);
+    }
+    if (m_x11Suspended)
+        suspendX11ScreenSaver(false);
+}
+
+void ScreenSaverInhibitor::suspendX11ScreenSaver(bool suspend)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    // A request of an extension the server lacks would close Qt's whole connection.
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_screensaver_id);
+    if (!extension || !extension->present)
+        return;
+    xcb_screensaver_suspend(c, suspend ? 1 : 0);
+    xcb_flush(c);
+    m_x11Suspended = suspend;
+}
