@@ -8,9 +8,12 @@
 #include "Farbo2edit.h"
 #include "vcl/TApplication.h"
 
+#include <QGuiApplication>
+
 int main(int argc, char *argv[])
 {
     vcl::TApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(FARBO2_APP_ID)); // Wayland finds our icon
     vcl::Application->Initialize();
     vcl::Application->CreateForm(Form2);
     vcl::Application->CreateForm(Form1);

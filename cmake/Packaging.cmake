@@ -1,0 +1,43 @@
+# SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# A Debian package of everything `cmake --install` puts in place: run `cpack -G DEB` in the build
+# directory; `apt-get install ./farbo2_*.deb` then brings in what it needs.
+
+set(CPACK_PACKAGE_NAME farbo2)
+set(CPACK_PACKAGE_VENDOR "The Farbo 2 developers")
+set(CPACK_PACKAGE_CONTACT "The Farbo 2 developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light effect that lets the screen drift through colours")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Farbo 2 fills the screen with one colour that changes on every tick of a timer: red, green \
+and blue each rise and fall at their own pace, set in a small settings window, so the screen \
+drifts slowly through mixed colours until a click ends the program. While it runs, the screen \
+is not blanked.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # farbo2_<version>_<architecture>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries, as dpkg-shlibdeps finds them
+# What no library link shows: Qt's X11 platform plugin, and the font that stands in for
+# "MS Sans Serif"; on Wayland, Qt's Wayland plugin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# Debian keeps a package's licence note under its own name.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Farbo 2
+
+Files: *
+Copyright: 2026 The Farbo 2 developers
+License: GPL-3.0-or-later
+ On Debian systems, the complete text of the GNU General Public License
+ version 3 can be found in /usr/share/common-licenses/GPL-3.
+")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+
+include(CPack)
