@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Debian package: `cpack -G DEB` builds it with its control data and the installed files;
+as root on a machine without Farbo 2, `apt-get install ./farbo2_*.deb` installs it, the installed
+program runs on an X display through apply and end, and it is purged again.
+
+Usage: test_deb.py BUILD_DIR PROJECT_VERSION
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import desk
+
+APP_ID = "io.github.farbo2.Farbo2"
+EXPECTED_FILES = {
+    "./usr/bin/farbo2",
+    f"./usr/share/applications/{APP_ID}.desktop",
+    f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
+    "./usr/share/man/man1/farbo2.1",
+    f"./usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
+    "./usr/share/doc/farbo2/copyright",
+}
+# Found by dpkg-shlibdeps in the program, and declared by hand for what no link shows.
+EXPECTED_DEPENDS = {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                    "libqt6dbus6", "libxcb1", "libxcb-screensaver0", "qt6-qpa-plugins",
+                    "fonts-liberation2"}
+APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120"]
+PURGE = ["dpkg", "--purge", "farbo2"]  # quicker than apt-get for one package
+
+
+def dpkg_deb(*args):
+    return subprocess.run(["dpkg-deb", *args], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def installed(package):
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
+                            capture_output=True, text=True)
+    return "install ok installed" in result.stdout
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp(prefix="farbo2-deb-")
+        subprocess.run(["cpack", "-G", "DEB", "--config",
+                        os.path.join(BUILD_DIR, "CPackConfig.cmake"), "-B", cls.out],
+                       check=True, stdout=subprocess.DEVNULL)
+        debs = glob.glob(os.path.join(cls.out, "farbo2_*.deb"))
+        if len(debs) != 1:
+            raise AssertionError(f"cpack made {debs}")
+        cls.deb = debs[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out)
+
+    def test_control_data(self):
+        arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+        self.assertEqual(os.path.basename(self.deb), f"farbo2_{PROJECT_VERSION}_{arch}.deb")
+        fields = {name: dpkg_deb("-f", self.deb, name).strip()
+                  for name in ("Package", "Version", "Architecture", "Depends", "Recommends",
+                               "Maintainer", "Description")}
+        self.assertEqual(fields["Package"], "farbo2")
+        self.assertEqual(fields["Version"], PROJECT_VERSION)
+        self.assertEqual(fields["Architecture"], arch)
+        self.assertTrue(fields["Maintainer"])
+        self.assertIn("colour", fields["Description"])
+        depends = {alternative.split()[0] for alternative in fields["Depends"].split(", ")}
+        self.assertLessEqual(EXPECTED_DEPENDS, depends, fields["Depends"])
+        self.assertEqual(fields["Recommends"], "qt6-wayland")
+
+    def test_files(self):
+        listing = dpkg_deb("--contents", self.deb).splitlines()
+        files = {line.split()[-1] for line in listing if line.startswith("-")}
+        self.assertEqual(files, EXPECTED_FILES)
+        owners = {line.split()[1] for line in listing}
+        self.assertEqual(owners, {"root/root"})
+        binary = next(line for line in listing if line.endswith("./usr/bin/farbo2"))
+        self.assertTrue(binary.startswith("-rwxr-xr-x"), binary)
+
+    def test_install_run_remove(self):
+        if os.geteuid() != 0:
+            self.skipTest("installs a package: only as root (as in CI)")
+        if installed("farbo2") or os.path.exists("/usr/bin/farbo2"):
+            self.skipTest("Farbo 2 is installed on this machine already; leaving it alone")
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        # What it depends on is there after scripts/setup, so nothing is downloaded.
+        subprocess.run([*APT, "install", self.deb], env=env, check=True,
+                       stdout=subprocess.DEVNULL)
+        self.addCleanup(lambda: installed("farbo2")
+                        and subprocess.run(PURGE, stdout=subprocess.DEVNULL))
+        self.assertTrue(installed("farbo2"))
+        self.assertEqual(subprocess.run(["man", "-w", "farbo2"], capture_output=True,
+                                        text=True).stdout.strip(),
+                         "/usr/share/man/man1/farbo2.1")
+
+        with desk.XServer() as xserver, tempfile.TemporaryDirectory() as nowhere:
+            session = xserver.env(QT_QPA_PLATFORM="xcb",
+                                  DBUS_SESSION_BUS_ADDRESS=f"unix:path={nowhere}/no-bus")
+            with desk.Program("/usr/bin/farbo2", session) as program:
+                desk.apply_and_end_on_x11(self, xserver, program)
+                self.assertEqual(program.said(), "")
+
+        subprocess.run(PURGE, check=True, stdout=subprocess.DEVNULL)
+        self.assertFalse(installed("farbo2"))
+        self.assertFalse(os.path.exists("/usr/bin/farbo2"))
+
+
+if __name__ == "__main__":
+    BUILD_DIR, PROJECT_VERSION = sys.argv[1:3]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

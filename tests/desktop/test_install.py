@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A staged install (`cmake --install` with DESTDIR) holds exactly the files a desktop needs, the
+desktop entry, the AppStream metadata and the manual pass their validators, and they agree with
+each other and with the installed program and icons.
+
+Usage: test_install.py BUILD_DIR PROJECT_VERSION
+"""
+
+import configparser
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+APP_ID = "io.github.farbo2.Farbo2"
+EXPECTED = {
+    "usr/bin/farbo2",
+    f"usr/share/applications/{APP_ID}.desktop",
+    f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+    "usr/share/man/man1/farbo2.1",
+    f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
+    f"usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
+    f"usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
+    "usr/share/doc/farbo2/copyright",
+}
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", header[16:24])
+
+
+class StagedInstall(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="farbo2-install-")
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", "/usr"],
+                       env=dict(os.environ, DESTDIR=cls.root), check=True,
+                       stdout=subprocess.DEVNULL)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root)
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def run_checker(self, *args):
+        result = subprocess.run(args, capture_output=True, text=True)
+        return result.returncode, (result.stdout + result.stderr).strip()
+
+    def test_every_file_and_nothing_else(self):
+        installed = set()
+        for directory, _, files in os.walk(self.root):
+            installed |= {os.path.relpath(os.path.join(directory, f), self.root) for f in files}
+        self.assertEqual(installed, EXPECTED)
+        self.assertTrue(os.access(self.path("usr/bin/farbo2"), os.X_OK))
+
+    def test_icons(self):
+        for size in (32, 48, 128):
+            with self.subTest(size=size):
+                icon = self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")
+                self.assertEqual(png_size(icon), (size, size))
+
+    def test_desktop_entry(self):
+        desktop = self.path(f"usr/share/applications/{APP_ID}.desktop")
+        code, output = self.run_checker("desktop-file-validate", desktop)
+        self.assertEqual((code, output), (0, ""))
+        entry = configparser.ConfigParser(interpolation=None, comment_prefixes=("#",))
+        entry.optionxform = str
+        entry.read(desktop, encoding="utf-8")
+        section = entry["Desktop Entry"]
+        self.assertEqual(section["Exec"], "farbo2")  # found on PATH as usr/bin/farbo2
+        self.assertEqual(section["Icon"], APP_ID)
+        self.assertIn("light", section["Comment"].lower() + section["GenericName"].lower())
+
+    def test_metainfo(self):
+        metainfo = self.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        code, output = self.run_checker("appstreamcli", "validate", "--no-net", metainfo)
+        self.assertEqual(code, 0, output)
+        component = ET.parse(metainfo).getroot()
+        self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("launchable"), f"{APP_ID}.desktop")
+        self.assertEqual(component.findtext("provides/binary"), "farbo2")
+        self.assertEqual(component.find("releases/release").get("version"), PROJECT_VERSION)
+
+    def test_manual(self):
+        manual = self.path("usr/share/man/man1/farbo2.1")
+        self.assertEqual(self.run_checker("groff", "-man", "-ww", "-z", manual), (0, ""))
+        result = subprocess.run(["man", "--warnings", "-l", manual], capture_output=True,
+                                text=True, env=dict(os.environ, MANWIDTH="80"))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        text = result.stdout
+        for heading in ("PHOTOSENSITIVITY WARNING", "EXIT STATUS", "Einstellungen",
+                        "übernehmen", "Vorw", "Rückw", "Timer:"):
+            with self.subTest(heading=heading):
+                self.assertIn(heading, text)
+
+
+if __name__ == "__main__":
+    BUILD_DIR, PROJECT_VERSION = sys.argv[1:3]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
