@@ -4,17 +4,18 @@
 // The benchmark's floor: Farbo 2's colour cycle shown with the least work a tick can take on
 // X11. A periodic timerfd wakes it (one tick per wake-up, however many periods went by); a tick
 // steps the three channels, sets the window's background pixel and lets the server clear the
-// window with it. The window is frameless (override-redirect) over the work area.
+// window with it: two requests, one write. The window is frameless (override-redirect) over the
+// work area. It speaks xcb, since Xlib's XFlush also tries to read after every write.
 //   floor INTERVAL_MS [RED_UP RED_DOWN GREEN_UP GREEN_DOWN BLUE_UP BLUE_DOWN]
 // A left click ends it, as it ends Farbo 2; so does SIGTERM.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -35,23 +36,22 @@ static void step(struct channel *c)
 }
 
 // The primary work area from _NET_WORKAREA, or the whole screen where no window manager says.
-static XRectangle work_area(Display *dpy)
+static xcb_rectangle_t work_area(xcb_connection_t *c, const xcb_screen_t *screen)
 {
-    XRectangle area = { 0, 0, (unsigned short)DisplayWidth(dpy, DefaultScreen(dpy)),
-        (unsigned short)DisplayHeight(dpy, DefaultScreen(dpy)) };
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = NULL;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_WORKAREA", False),
-            0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && format == 32 && count >= 4) {
-        const long *v = (const long *)data; // Xlib hands 32-bit items back as longs
-        area = (XRectangle) { (short)v[0], (short)v[1], (unsigned short)v[2], (unsigned short)v[3] };
+    xcb_rectangle_t area = { 0, 0, screen->width_in_pixels, screen->height_in_pixels };
+    const char name[] = "_NET_WORKAREA";
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), NULL);
+    if (!atom)
+        return area;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, atom->atom, XCB_ATOM_CARDINAL, 0, 4), NULL);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
+        const uint32_t *v = xcb_get_property_value(reply);
+        area = (xcb_rectangle_t) { (int16_t)v[0], (int16_t)v[1], (uint16_t)v[2], (uint16_t)v[3] };
     }
-    if (data)
-        XFree(data);
+    free(reply);
+    free(atom);
     return area;
 }
 
@@ -68,21 +68,27 @@ int main(int argc, char **argv)
     struct channel red = { 0, 0, steps[0], steps[1] }, green = { 0, 0, steps[2], steps[3] },
                    blue = { 0, 0, steps[4], steps[5] };
 
-    Display *dpy = XOpenDisplay(NULL);
-    if (!dpy) {
+    int screen_number;
+    xcb_connection_t *c = xcb_connect(NULL, &screen_number);
+    if (xcb_connection_has_error(c)) {
         fprintf(stderr, "floor: cannot open the display\n");
         return 1;
     }
-    const XRectangle area = work_area(dpy);
-    XSetWindowAttributes attributes = { .background_pixel = 0,
-        .override_redirect = True,
-        .event_mask = ButtonPressMask | ButtonReleaseMask };
-    const Window window = XCreateWindow(dpy, DefaultRootWindow(dpy), area.x, area.y, area.width,
-        area.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
-    XStoreName(dpy, window, "floor");
-    XMapRaised(dpy, window);
-    XFlush(dpy);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen_number; i++)
+        xcb_screen_next(&screens);
+    const xcb_screen_t *screen = screens.data;
+    const xcb_rectangle_t area = work_area(c, screen);
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t attributes[] = { 0, 1,
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE };
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, area.x, area.y, area.width,
+        area.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, attributes);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+        strlen("floor"), "floor");
+    xcb_map_window(c, window);
+    xcb_flush(c);
 
     // A relative start, then the kernel keeps the period from expiry to expiry: no drift.
     const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
@@ -93,17 +99,22 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    struct pollfd fds[2] = { { timer, POLLIN, 0 }, { ConnectionNumber(dpy), POLLIN, 0 } };
-    for (int pressed = 0;;) {
-        while (XPending(dpy)) {
-            XEvent event;
-            XNextEvent(dpy, &event);
-            if (event.type == ButtonPress && event.xbutton.button == Button1)
+    struct pollfd fds[2] = { { timer, POLLIN, 0 }, { xcb_get_file_descriptor(c), POLLIN, 0 } };
+    for (int pressed = 0, done = 0; !done && !xcb_connection_has_error(c);) {
+        // The socket is read only when poll() saw something there.
+        xcb_generic_event_t *event;
+        while (!done
+            && (event = (fds[1].revents & POLLIN) ? xcb_poll_for_event(c)
+                                                  : xcb_poll_for_queued_event(c))) {
+            const int type = event->response_type & 0x7f;
+            const int left = ((xcb_button_press_event_t *)event)->detail == 1;
+            if (type == XCB_BUTTON_PRESS && left)
                 pressed = 1;
-            else if (event.type == ButtonRelease && event.xbutton.button == Button1 && pressed)
-                goto done;
+            else if (type == XCB_BUTTON_RELEASE && left && pressed)
+                done = 1;
+            free(event);
         }
-        if (poll(fds, 2, -1) < 0)
+        if (done || poll(fds, 2, -1) < 0)
             continue;
         uint64_t expiries;
         if ((fds[0].revents & POLLIN) && read(timer, &expiries, sizeof expiries) == sizeof expiries) {
@@ -111,13 +122,12 @@ int main(int argc, char **argv)
             step(&green);
             step(&blue);
             // A TrueColor visual of depth 24 takes the pixel as 0xRRGGBB.
-            XSetWindowBackground(dpy, window,
-                (unsigned long)red.level << 16 | (unsigned long)green.level << 8 | blue.level);
-            XClearWindow(dpy, window);
-            XFlush(dpy);
+            const uint32_t pixel = (uint32_t)red.level << 16 | (uint32_t)green.level << 8 | blue.level;
+            xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
+            xcb_clear_area(c, 0, window, 0, 0, 0, 0); // width and height 0: the whole window
+            xcb_flush(c);
         }
     }
-done:
-    XCloseDisplay(dpy);
+    xcb_disconnect(c);
     return 0;
 }
