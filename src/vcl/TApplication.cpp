@@ -3,6 +3,7 @@
 #include "vcl/TApplication.h"
 
 #include "vcl/TaskbarEntry.h"
+#include "vcl/X11.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,7 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     qInstallMessageHandler(previous);
+    x11::exitOnLostConnection(g_programName);
 
     QApplication::setQuitOnLastWindowClosed(false); // only Terminate() ends the program
     // The forms are designed for "MS Sans Serif", which Linux lacks; Liberation Sans has close

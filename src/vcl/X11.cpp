@@ -5,8 +5,12 @@
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
+// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -27,7 +31,27 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+char g_lostConnectionLine[256] = "lost the connection to the X server\n";
+
+int lostConnection(Display *)
+{
+    // Called inside Xlib with its lock held: nothing may touch the connection again, and exit()
+    // would run destructors that do, so the program ends here and now.
+    std::fputs(g_lostConnectionLine, stderr);
+    std::_Exit(1);
+}
+
 } // namespace
+
+void exitOnLostConnection(const QByteArray &programName)
+{
+    if (!connection())
+        return;
+    std::snprintf(g_lostConnectionLine, sizeof g_lostConnectionLine,
+        "%s: lost the connection to the X server\n", programName.constData());
+    // Replaces Qt's handler, which prints a line and then lets Xlib print two more.
+    XSetIOErrorHandler(lostConnection);
+}
 
 bool canFillOnServer()
 {

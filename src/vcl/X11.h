@@ -18,6 +18,11 @@ bool canFillOnServer();
 // trip through Qt's painting.
 void fillOnServer(WId window, TColor colour);
 
+// From now on, a broken connection to the X server (the server died) ends the program at once
+// with exit code 1 and one line on stderr, "<programName>: lost the connection to the X server".
+// Without it, Xlib may see the loss before Qt does and print its own lines.
+void exitOnLostConnection(const QByteArray &programName);
+
 // Keeps a window that is not yet mapped out of task bars and pagers.
 void skipTaskbar(WId window);
 
