@@ -52,6 +52,7 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.out = tempfile.mkdtemp(prefix="farbo2-deb-")
+        os.chmod(cls.out, 0o755)  # apt reads local packages as its own user
         subprocess.run(["cpack", "-G", "DEB", "--config",
                         os.path.join(BUILD_DIR, "CPackConfig.cmake"), "-B", cls.out],
                        check=True, stdout=subprocess.DEVNULL)
@@ -101,9 +102,8 @@ class DebianPackage(unittest.TestCase):
         self.addCleanup(lambda: installed("farbo2")
                         and subprocess.run(PURGE, stdout=subprocess.DEVNULL))
         self.assertTrue(installed("farbo2"))
-        self.assertEqual(subprocess.run(["man", "-w", "farbo2"], capture_output=True,
-                                        text=True).stdout.strip(),
-                         "/usr/share/man/man1/farbo2.1")
+        for path in ("/usr/bin/farbo2", f"/usr/share/applications/{APP_ID}.desktop"):
+            self.assertTrue(os.path.isfile(path), path)
 
         with desk.XServer() as xserver, tempfile.TemporaryDirectory() as nowhere:
             session = xserver.env(QT_QPA_PLATFORM="xcb",
