@@ -14,8 +14,8 @@ class QWidget;
 // org.freedesktop.ScreenSaver service on the session bus for an inhibition; where no such service
 // answers and the program runs on X11, it suspends the X server's own screen saver instead. Hiding
 // or destroying the window releases either. It watches the window itself, so attaching it is all
-// a window has to do. A missing bus or service is no error: nothing is printed, and nothing waits
-// on the bus except the last release when the window is destroyed.
+// a window has to do. A missing bus or service is no error: nothing is printed, and only the
+// window's destruction, at the program's end, waits on the bus, and then briefly.
 class ScreenSaverInhibitor final : public QObject
 {
     Q_OBJECT
