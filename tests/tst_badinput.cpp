@@ -114,6 +114,7 @@ void tst_BadInput::initTestCase()
     probe.Initialize();
     QGuiApplication::clipboard()->setText(u"probe"_s);
     m_haveClipboard = QGuiApplication::clipboard()->text() == u"probe"_s;
+    qInfo("pasting with %s", m_haveClipboard ? "Ctrl+V" : "QLineEdit::insert(): no clipboard here");
 }
 
 void tst_BadInput::cleanup()
