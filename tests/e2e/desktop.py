@@ -3,11 +3,13 @@
 """A throw-away X desktop for one test: Xvfb, openbox and a dock whose strut shapes the work area.
 
 Every process is started in a process group of its own and the whole group is ended by stop(),
-so a failing test leaves nothing behind. Register stop() with addCleanup() right after start().
+so a failing test leaves nothing behind. Register stop() with addCleanup() before start(): a
+start that fails half-way is cleaned up too.
 """
 
 import os
 import random
+import re
 import select
 import shutil
 import signal
@@ -26,7 +28,8 @@ DOCK_RGB = (0x20, 0x28, 0x30)
 
 
 def wait_for(what, predicate, timeout=10.0, interval=0.02):
-    """Polls predicate until it returns something truthy; fails the test with `what` if it never does."""
+    """Polls predicate until it returns something truthy, and returns that; fails the test,
+    naming `what`, if it never does."""
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -58,6 +61,7 @@ class Desktop:
         root.change_attributes(background_pixel=ROOT_COLOUR)
         root.clear_area()
         self.x.sync()
+        self._write_openbox_config()
         with open(os.path.join(self.home, "openbox.log"), "w") as log:
             self.spawn(["openbox", "--sm-disable"], stderr=log)
         wait_for("openbox", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK")
@@ -92,6 +96,19 @@ class Desktop:
                 return
             self._end(proc)
         raise RuntimeError("no free display number for Xvfb")
+
+    def _write_openbox_config(self):
+        # Openbox's defaults, less its hold on a click into a window: it keeps the click until it
+        # has focused and raised the window, while keys typed meanwhile go straight on, so a
+        # click into a field and the typing after it could reach the program swapped.
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            rc = f.read()
+        rc, found = re.subn(r'<context name="Client">.*?</context>', "", rc, flags=re.S)
+        if found != 1:
+            raise RuntimeError("openbox's rc.xml has no Client mouse context to take out")
+        os.makedirs(os.path.join(self.home, "openbox"))
+        with open(os.path.join(self.home, "openbox", "rc.xml"), "w") as f:
+            f.write(rc)
 
     def stop(self):
         if self.x is not None:

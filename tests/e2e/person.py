@@ -13,7 +13,7 @@ from Xlib.protocol import event, request
 
 from desktop import wait_for
 
-NORMAL, ICONIC = 1, 3  # WM_STATE
+ICONIC = 3  # WM_STATE
 
 
 @dataclass

@@ -109,13 +109,14 @@ class Farbo2TestCase(unittest.TestCase):
         left, top, _ = FIELDS[index]
         self.person.click(settings.client[0] + left + 8, settings.client[1] + top + 11)
 
-    def apply(self):
+    def apply(self, wait=True):
         """Clicks the panel "übernehmen" and waits for the display; returns it."""
         settings = self.shown(SETTINGS)
         left, top, width, height = PANEL
         self.person.click(settings.client[0] + left + width // 2,
                           settings.client[1] + top + height // 2)
-        return wait_for("the display window", lambda: self.shown(DISPLAY), timeout=10)
+        if wait:
+            return wait_for("the display window", lambda: self.shown(DISPLAY), timeout=10)
 
     def watch_maps(self, wid):
         """From now on, notes every time the window is mapped: see maps_seen()."""

@@ -20,8 +20,9 @@ OUT = os.path.abspath(sys.argv[3])
 
 class Screenshots(Farbo2TestCase):
     def grab(self, name, *options):
-        rc, _, err = self.desktop.run(["import", "-window", "root", *options,
-                                       os.path.join(OUT, name)], timeout=30)
+        # 8-bit, no time stamps: the same picture gives the same file.
+        rc, _, err = self.desktop.run(["import", "-window", "root", *options, "-depth", "8",
+                                       "-strip", os.path.join(OUT, name)], timeout=30)
         self.assertEqual(rc, 0, err.decode())
 
     def runTest(self):
@@ -32,7 +33,7 @@ class Screenshots(Farbo2TestCase):
         self.grab("settings.png", "-crop", f"{fw}x{fh}+{fx}+{fy}", "+repage")
 
         self.apply()
-        # Default steps at 10 ms: by tick 150 the screen has drifted into a warm mixed colour.
+        # Default steps at 10 ms: by tick 150 the screen has drifted into a mixed colour.
         cycle = trace([1, 2, 4, 3, 2, 5], 1000)
         self.watch_colours(lambda c: c[-1][1] != BLACK
                            and match_ticks([c[-1][1]], cycle)[0] >= 150)

@@ -41,11 +41,12 @@ class Display(Farbo2TestCase):
                 while changes[j][0] < now - 0.5:
                     j += 1
                 fastest = max(fastest, ticks[i] - ticks[j])
-            self.assertGreater(fastest, 100, f"ticks in the fastest half second; seen {ticks}")
+            self.assertGreater(fastest, 100, f"ticks in the fastest half second, of ticks "
+                               f"{ticks[0]} to {ticks[-1]} seen in {len(ticks)} samples")
 
     def test_display_fills_the_work_area_and_follows_it(self):
         self.start_program()
-        display = self.apply()
+        self.apply()
         dock = self.desktop.dock
         for edge, size in ((None, None), ("bottom", 48), ("left", 64)):
             with self.subTest(edge=edge, size=size):

@@ -72,15 +72,17 @@ class WaysOut(Farbo2TestCase):
                     self.apply()
                 window = self.shown(title)
                 cover = self.person.cover(window)
-                entry = self.assert_one_taskbar_entry()
-                self.person.ask_window_manager(entry.id, "_NET_ACTIVE_WINDOW", [2, 0, 0])
-                wait_for(f"{title} above the cover",
-                         lambda: self.person.above(window.id, cover.id))
-                self.wait_for_iconic_entry()
-                self.assert_one_taskbar_entry()
-                self.assertEqual([w.title for w in self.windows() if w.viewable], [title])
-                cover.destroy()
-                self.desktop.x.sync()
+                try:
+                    entry = self.assert_one_taskbar_entry()
+                    self.person.ask_window_manager(entry.id, "_NET_ACTIVE_WINDOW", [2, 0, 0])
+                    wait_for(f"{title} above the cover",
+                             lambda: self.person.above(window.id, cover.id))
+                    self.wait_for_iconic_entry()
+                    self.assert_one_taskbar_entry()
+                    self.assertEqual([w.title for w in self.windows() if w.viewable], [title])
+                finally:
+                    cover.destroy()
+                    self.desktop.x.sync()
 
 
 class WithoutDisplay(unittest.TestCase):

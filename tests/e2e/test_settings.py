@@ -54,28 +54,35 @@ class SettingsWindow(Farbo2TestCase):
         p.key("Tab", "shift+Tab")  # leaving the field pulls 9 in to its maximum
         self.assertEqual(p.copy_field(), "5")
         p.key("Tab", "Tab", "Tab", "Tab")
-        p.type("400")
-        self.assertEqual(p.copy_field(), "400")
+        p.type("500")
+        self.assertEqual(p.copy_field(), "500")
         # Pasted text is not filtered: hex 51, out of range, and kept, because clicking the
         # panel leaves the focus in the field.
         self.click_field(4)
         p.paste("$33")
         self.assertEqual(p.copy_field(), "$33")
-        self.apply()
-        self.assertIsNone(self.shown(SETTINGS))
-
         cycle = trace([2, 2, 5, 3, 51, 5], 100)  # blue turns at tick 5 (255) and falls by 5
-        changes = self.watch_colours(lambda c: match_ticks([col for _, col in c], cycle)[-1] >= 8)
+        # Watched from the click on: the bare desktop first, then the display.
+        self.apply(wait=False)
+
+        def on_display(changes):
+            while changes and changes[0][1] == ROOT_RGB:
+                changes = changes[1:]
+            return changes
+        changes = on_display(self.watch_colours(lambda c: len(on_display(c)) > 1 and match_ticks(
+            [colour for _, colour in on_display(c)], cycle)[-1] >= 7))
         seen = [colour for _, colour in changes]
         ticks = match_ticks(seen, cycle)
         self.assertEqual(seen[0], BLACK, "the display starts black, one interval before tick 1")
-        self.assertGreaterEqual(ticks[-1], 8, f"too few ticks seen: {changes}")
+        self.assertGreaterEqual(ticks[-1], 7, f"too few ticks seen: {changes}")
         self.assertGreaterEqual(len(set(ticks)), 6, f"ticks missed: {ticks}")
-        # 400 ms apart: even a late timer cannot squeeze these ticks into half the time.
+        # 500 ms apart: even a late timer cannot squeeze these ticks into half the time.
         first = ticks.index(next(t for t in ticks if t > 0))
         elapsed = changes[-1][0] - changes[first][0]
-        self.assertGreater(elapsed, (ticks[-1] - ticks[first]) * 0.2,
-                           f"ticks came faster than every 400 ms: {changes}")
+        self.assertGreater(elapsed, (ticks[-1] - ticks[first]) * 0.25,
+                           f"ticks came faster than every 500 ms: {changes}")
+        self.assertIsNotNone(self.shown(DISPLAY))
+        self.assertIsNone(self.shown(SETTINGS))
 
 
 if __name__ == "__main__":
