@@ -4,8 +4,9 @@
 // Counts the repaints of one window that reach the X server, as its DAMAGE extension reports
 // them (raw reports: one per drawing request that touches the window, its last rectangle marked
 // by a clear "more" flag), and the CPU time that the given processes spend over the same span,
-// utime + stime from /proc/<pid>/stat.
-//   damagecount WINDOW WARMUP_SECONDS SECONDS PID...
+// utime + stime from /proc/<pid>/stat. Those move in clock ticks (10 ms), so the span runs on past
+// SECONDS, up to three times as long, until the processes have used MIN_TICKS between them.
+//   damagecount WINDOW WARMUP_SECONDS SECONDS MIN_TICKS PID...
 // Prints one line: "repaints N seconds S cpu T1 T2 ..." with CPU times in seconds.
 
 #include <X11/Xlib.h>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 enum { MAX_PIDS = 4 };
+static int pids;
+static char **pid_args;
 
 static double now(void)
 {
@@ -48,6 +51,21 @@ static long long cpu_ticks(const char *pid)
     return (long long)(utime + stime);
 }
 
+// Reads every process's CPU ticks into `ticks`; returns their sum, or -1 once one is gone.
+static long long cpu_all(long long *ticks)
+{
+    long long sum = 0;
+    for (int i = 0; i < pids; i++) {
+        ticks[i] = cpu_ticks(pid_args[i]);
+        if (ticks[i] < 0) {
+            fprintf(stderr, "damagecount: process %s is gone\n", pid_args[i]);
+            return -1;
+        }
+        sum += ticks[i];
+    }
+    return sum;
+}
+
 // Takes every event that arrives until the deadline; returns the repaints among them.
 static long pump(Display *dpy, int damage_notify, double deadline)
 {
@@ -69,13 +87,15 @@ static long pump(Display *dpy, int damage_notify, double deadline)
 
 int main(int argc, char **argv)
 {
-    const int pids = argc - 4;
+    pids = argc - 5;
+    pid_args = argv + 5;
     if (pids < 1 || pids > MAX_PIDS) {
-        fprintf(stderr, "usage: damagecount WINDOW WARMUP_SECONDS SECONDS PID...\n");
+        fprintf(stderr, "usage: damagecount WINDOW WARMUP_SECONDS SECONDS MIN_TICKS PID...\n");
         return 2;
     }
     const Window window = strtoul(argv[1], NULL, 0);
     const double warmup = atof(argv[2]), seconds = atof(argv[3]);
+    const long long min_ticks = atoll(argv[4]);
 
     Display *dpy = XOpenDisplay(NULL);
     int event_base, error_base;
@@ -88,22 +108,20 @@ int main(int argc, char **argv)
     pump(dpy, event_base + XDamageNotify, now() + warmup);
 
     long long before[MAX_PIDS], after[MAX_PIDS];
-    for (int i = 0; i < pids; i++)
-        before[i] = cpu_ticks(argv[4 + i]);
+    const long long first = cpu_all(before);
     const double start = now();
-    const long repaints = pump(dpy, event_base + XDamageNotify, start + seconds);
+    long repaints = pump(dpy, event_base + XDamageNotify, start + seconds);
+    long long last;
+    while ((last = cpu_all(after)) >= 0 && first >= 0 && last - first < min_ticks
+        && now() < start + 3 * seconds)
+        repaints += pump(dpy, event_base + XDamageNotify, now() + 0.25);
     const double span = now() - start;
-    for (int i = 0; i < pids; i++)
-        after[i] = cpu_ticks(argv[4 + i]);
+    if (first < 0 || last < 0)
+        return 1;
 
     printf("repaints %ld seconds %.3f", repaints, span);
-    for (int i = 0; i < pids; i++) {
-        if (before[i] < 0 || after[i] < 0) {
-            fprintf(stderr, "damagecount: process %s is gone\n", argv[4 + i]);
-            return 1;
-        }
+    for (int i = 0; i < pids; i++)
         printf(" cpu %.2f", (double)(after[i] - before[i]) / (double)sysconf(_SC_CLK_TCK));
-    }
     printf("\n");
     return 0;
 }
