@@ -1,10 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Farbo2.h"
-#include "Farbo2edit.h"
-#include "ui_Form1.h"
-#include "ui_Form2.h"
-#include "vcl/TApplication.h"
+#include "Program.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -41,34 +37,6 @@ private:
 namespace {
 
 constexpr std::array<std::int32_t, 6> defaultSteps { 1, 2, 4, 3, 2, 5 };
-
-class Program
-{
-public:
-    Program()
-        : m_app(s_argc, s_argv)
-    {
-        m_app.Initialize();
-        m_app.CreateForm(Form2);
-        m_app.CreateForm(Form1);
-    }
-    ~Program()
-    {
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
-    bool showSettings()
-    {
-        m_app.MainForm()->Show();
-        return QTest::qWaitForWindowActive(m_app.MainForm());
-    }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_name[] = "tst_badinput";
-    static inline char *s_argv[] = { s_name, nullptr };
-    vcl::TApplication m_app;
-};
 
 vcl::TSpinEdit *field(int number)
 {
