@@ -73,14 +73,13 @@ class Desktop:
     def _start_server(self):
         # A random number from 20 up, tried again when another server holds it; -displayfd
         # tells when the server accepts connections.
+        name = self._server_command(0, 0)[0]
         for _ in range(20):
             number = random.randint(20, 2000)
             if os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
             read_end, write_end = os.pipe()
-            proc = self.spawn(["Xvfb", f":{number}", "-displayfd", str(write_end),
-                               "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+            proc = self.spawn(self._server_command(number, write_end), pass_fds=(write_end,))
             os.close(write_end)
             ready = b""
             deadline = time.monotonic() + 15
@@ -88,14 +87,19 @@ class Desktop:
                 if select.select([read_end], [], [], 0.2)[0]:
                     chunk = os.read(read_end, 16)
                     if not chunk:
-                        break
+                        break  # the server gave up
                     ready += chunk
             os.close(read_end)
             if ready.strip() == str(number).encode():
                 self.number = number
                 return
             self._end(proc)
-        raise RuntimeError("no free display number for Xvfb")
+        raise RuntimeError(f"no free display number for {name}")
+
+    def _server_command(self, number, displayfd):
+        return ["Xvfb", f":{number}", "-displayfd", str(displayfd),
+                "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96",
+                "-nolisten", "tcp", "-noreset"]
 
     def _write_openbox_config(self):
         # Openbox's defaults, less its hold on a click into a window: it keeps the click until it

@@ -6,8 +6,6 @@ onto its period for runs of any length, and a test case with the moves the check
 """
 
 import os
-import random
-import select
 import signal
 import subprocess
 import time
@@ -81,30 +79,11 @@ class ResizableDesktop(Desktop):
     """The same desktop on Xvnc instead of Xvfb: Xvfb refuses every RandR change of its screen
     size, Xvnc takes `xrandr --output VNC-0 --mode WxH` like a real screen."""
 
-    def _start_server(self):
-        for _ in range(20):
-            number = random.randint(20, 2000)
-            if os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            read_end, write_end = os.pipe()
-            proc = self.spawn(["Xvnc", f":{number}", "-displayfd", str(write_end),
-                               "-geometry", f"{self.width}x{self.height}", "-depth", "24",
-                               "-dpi", "96", "-SecurityTypes", "None", "-rfbport", "-1",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
-            os.close(write_end)
-            answer, deadline = b"", time.monotonic() + 15
-            while time.monotonic() < deadline and not answer.endswith(b"\n"):
-                if select.select([read_end], [], [], 0.2)[0]:
-                    chunk = os.read(read_end, 16)
-                    if not chunk:
-                        break  # the server gave up
-                    answer += chunk
-            os.close(read_end)
-            if answer.strip() == str(number).encode():
-                self.number = number
-                return
-            self._end(proc)
-        raise RuntimeError("no free display number for Xvnc")
+    def _server_command(self, number, displayfd):
+        return ["Xvnc", f":{number}", "-displayfd", str(displayfd),
+                "-geometry", f"{self.width}x{self.height}", "-depth", "24",
+                "-dpi", "96", "-SecurityTypes", "None", "-rfbport", "-1",
+                "-nolisten", "tcp", "-noreset"]
 
     def resize(self, width, height):
         """Sets the screen's size through RandR, as a display settings dialog does."""
