@@ -6,6 +6,7 @@
 #include "vcl/X11.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -69,7 +70,12 @@ void TForm::setColor(TColor color)
         return;
     m_color = color;
     if (m_serverFill) {
-        update(); // the paint event hands the colour to the X server
+        // One fill for however many changes come before the next pass of the event loop; a
+        // posted event of our own costs far less than Qt's repaint machinery.
+        if (!m_fillPosted) {
+            m_fillPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(fillEvent()));
+        }
         return;
     }
     QPalette p = palette();
@@ -180,10 +186,8 @@ void TForm::setVisible(bool visible)
         x11::skipTaskbar(winId());
         setFrameHints();
     }
-    if (visible && m_serverFill && m_serverColor != m_color) {
-        x11::fillOnServer(winId(), m_color); // before mapping, so the first frame is right
-        m_serverColor = m_color;
-    }
+    if (visible && m_serverFill)
+        fillOnServer(); // before mapping, so the first frame is right
     if (visible && m_align == alClient && QGuiApplication::primaryScreen())
         setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     QWidget::setVisible(visible);
@@ -194,16 +198,37 @@ QPaintEngine *TForm::paintEngine() const
     return m_serverFill ? nullptr : QWidget::paintEngine();
 }
 
-void TForm::paintEvent(QPaintEvent *event)
+QEvent::Type TForm::fillEvent()
 {
-    if (!m_serverFill) {
-        QWidget::paintEvent(event);
-        return;
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool TForm::event(QEvent *event)
+{
+    if (event->type() == fillEvent()) {
+        m_fillPosted = false;
+        fillOnServer();
+        return true;
     }
-    if (m_serverColor != m_color) {
+    return QWidget::event(event);
+}
+
+void TForm::fillOnServer()
+{
+    if (m_serverColor != m_color && testAttribute(Qt::WA_WState_Created)) {
         x11::fillOnServer(winId(), m_color);
         m_serverColor = m_color;
     }
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    // Exposed parts of a form that the X server fills are filled by the server itself.
+    if (m_serverFill)
+        fillOnServer();
+    else
+        QWidget::paintEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

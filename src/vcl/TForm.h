@@ -4,6 +4,7 @@
 
 #include "vcl/Graphics.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace vcl {
@@ -81,6 +82,7 @@ Q_SIGNALS:
 protected:
     void DoCreate();
 
+    bool event(QEvent *event) override;
     void setVisible(bool visible) override;
     QPaintEngine *paintEngine() const override;
     void paintEvent(QPaintEvent *event) override;
@@ -89,6 +91,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    static QEvent::Type fillEvent();
+    void fillOnServer();
     void applyWindowFlags();
     void setFrameHints();
     void alignToWorkArea();
@@ -100,6 +104,7 @@ private:
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
     bool m_serverFill = false;
+    bool m_fillPosted = false;
     bool m_leftPressed = false;
     QMetaObject::Connection m_workAreaConnection;
 };

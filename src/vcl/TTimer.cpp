@@ -84,7 +84,8 @@ void TTimer::rearm()
     if (::timerfd_settime(m_fd, 0, &spec, nullptr) != 0)
         qWarning(
             "vcl::TTimer: cannot set the kernel timer (%s)", qPrintable(qt_error_string(errno)));
-    m_notifier->setEnabled(running() && !m_inHandler);
+    m_expiredMeanwhile = false;
+    m_notifier->setEnabled(running());
 }
 
 void TTimer::expired()
@@ -95,16 +96,23 @@ void TTimer::expired()
         return;
 
     // However many periods went by, they make one event: a late handler is not replayed.
-    // The handler pumps events itself, so the notifier is off until it returns, or the next
-    // expiry would run the handler inside itself.
-    m_inHandler = true;
-    m_notifier->setEnabled(false);
-    const QPointer<TTimer> alive(this);
-    Q_EMIT OnTimer();
-    if (!alive)
+    // The handler pumps events itself, so an expiry can turn up inside it: that one is only
+    // noted, and gives one more event once the handler has returned; the handler never runs
+    // inside itself. (A flag rather than switching the notifier off and on around the handler,
+    // which would cost every tick a wake-up of the event dispatcher.)
+    if (m_inHandler) {
+        m_expiredMeanwhile = true;
         return;
-    m_inHandler = false;
-    m_notifier->setEnabled(running());
+    }
+    const QPointer<TTimer> alive(this);
+    do {
+        m_expiredMeanwhile = false;
+        m_inHandler = true;
+        Q_EMIT OnTimer();
+        if (!alive)
+            return;
+        m_inHandler = false;
+    } while (m_expiredMeanwhile && running());
 }
 
 } // namespace vcl

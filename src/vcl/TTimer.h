@@ -54,6 +54,7 @@ private:
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
     bool m_inHandler = false;
+    bool m_expiredMeanwhile = false;
 };
 
 } // namespace vcl
