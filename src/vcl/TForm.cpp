@@ -163,7 +163,13 @@ void TForm::followPrimaryScreen()
 
 void TForm::alignToWorkArea()
 {
-    if (m_align != alClient || !isVisible())
+    if (isVisible())
+        takeWorkArea();
+}
+
+void TForm::takeWorkArea()
+{
+    if (m_align != alClient)
         return;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -188,8 +194,8 @@ void TForm::setVisible(bool visible)
     }
     if (visible && m_serverFill)
         fillOnServer(); // before mapping, so the first frame is right
-    if (visible && m_align == alClient && QGuiApplication::primaryScreen())
-        setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    if (visible)
+        takeWorkArea();
     QWidget::setVisible(visible);
 }
 

@@ -96,6 +96,7 @@ private:
     void applyWindowFlags();
     void setFrameHints();
     void alignToWorkArea();
+    void takeWorkArea();
     void followPrimaryScreen();
 
     TColor m_color = clMedGray;

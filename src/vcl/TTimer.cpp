@@ -64,11 +64,11 @@ void TTimer::setInterval(std::uint32_t interval)
 std::chrono::milliseconds TTimer::remainingTime() const
 {
     using namespace std::chrono;
-    itimerspec spec {};
-    if (!running() || ::timerfd_gettime(m_fd, &spec) != 0)
+    itimerspec setting {};
+    if (!running() || ::timerfd_gettime(m_fd, &setting) != 0)
         return milliseconds(-1);
     return duration_cast<milliseconds>(
-        seconds(spec.it_value.tv_sec) + nanoseconds(spec.it_value.tv_nsec));
+        seconds(setting.it_value.tv_sec) + nanoseconds(setting.it_value.tv_nsec));
 }
 
 void TTimer::rearm()
@@ -78,10 +78,10 @@ void TTimer::rearm()
     // A zero value disarms. A relative start puts the first expiry one full interval from now;
     // the kernel then keeps the period from expiry to expiry. Setting the timer also drops any
     // expiries not read yet, so nothing of the old setting fires late.
-    itimerspec spec {};
+    itimerspec setting {};
     if (m_enabled && m_interval != 0)
-        spec.it_value = spec.it_interval = toTimespec(m_interval);
-    if (::timerfd_settime(m_fd, 0, &spec, nullptr) != 0)
+        setting.it_value = setting.it_interval = toTimespec(m_interval);
+    if (::timerfd_settime(m_fd, 0, &setting, nullptr) != 0)
         qWarning(
             "vcl::TTimer: cannot set the kernel timer (%s)", qPrintable(qt_error_string(errno)));
     m_expiredMeanwhile = false;
