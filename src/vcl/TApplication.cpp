@@ -133,6 +133,9 @@ bool TApplication::event(QEvent *event)
 
 void TApplication::ProcessMessages()
 {
+    // Colours set before the call are shown first, as a repaint would be.
+    for (const auto &form : m_forms)
+        form->fillPendingColour();
     // Passes until one finds nothing to do; the time bound only guards against a flood.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
 }

@@ -5,8 +5,8 @@
 #include "vcl/TApplication.h"
 #include "vcl/X11.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -69,15 +69,8 @@ void TForm::setColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
-    if (m_serverFill) {
-        // One fill for however many changes come before the next pass of the event loop; a
-        // posted event of our own costs far less than Qt's repaint machinery.
-        if (!m_fillPosted) {
-            m_fillPosted = true;
-            QCoreApplication::postEvent(this, new QEvent(fillEvent()));
-        }
-        return;
-    }
+    if (m_serverFill)
+        return; // one fill for however many changes come before the loop waits
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(color, p));
     setPalette(p);
@@ -186,6 +179,9 @@ void TForm::setVisible(bool visible)
             setAttribute(Qt::WA_PaintOnScreen);
             setAttribute(Qt::WA_NoSystemBackground);
             setAutoFillBackground(false);
+            // Cheaper than a posted event per change: no wake-up of the loop, no event object.
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                this, &TForm::fillPendingColour);
         }
         if (m_borderStyle != bsSizeable && m_align == alNone)
             setFixedSize(size());
@@ -193,7 +189,7 @@ void TForm::setVisible(bool visible)
         setFrameHints();
     }
     if (visible && m_serverFill)
-        fillOnServer(); // before mapping, so the first frame is right
+        fillPendingColour(); // before mapping, so the first frame is right
     if (visible)
         takeWorkArea();
     QWidget::setVisible(visible);
@@ -204,25 +200,9 @@ QPaintEngine *TForm::paintEngine() const
     return m_serverFill ? nullptr : QWidget::paintEngine();
 }
 
-QEvent::Type TForm::fillEvent()
+void TForm::fillPendingColour()
 {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-bool TForm::event(QEvent *event)
-{
-    if (event->type() == fillEvent()) {
-        m_fillPosted = false;
-        fillOnServer();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void TForm::fillOnServer()
-{
-    if (m_serverColor != m_color && testAttribute(Qt::WA_WState_Created)) {
+    if (m_serverFill && m_serverColor != m_color && testAttribute(Qt::WA_WState_Created)) {
         x11::fillOnServer(winId(), m_color);
         m_serverColor = m_color;
     }
@@ -232,7 +212,7 @@ void TForm::paintEvent(QPaintEvent *event)
 {
     // Exposed parts of a form that the X server fills are filled by the server itself.
     if (m_serverFill)
-        fillOnServer();
+        fillPendingColour();
     else
         QWidget::paintEvent(event);
 }

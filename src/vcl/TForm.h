@@ -4,7 +4,6 @@
 
 #include "vcl/Graphics.h"
 
-#include <QEvent>
 #include <QWidget>
 
 namespace vcl {
@@ -36,9 +35,9 @@ Q_ENUM_NS(TCloseAction)
 // - Align alClient: while shown, the form covers the primary screen's work area, following every
 //   change of the work area and of the primary screen.
 // - Color: the client area's colour. Setting another colour repaints the form with the next pass
-//   of the event loop; setting the same one does nothing. A form without child controls on X11
-//   lets the X server fill it (its background pixel), the cheapest way to show a plain colour;
-//   elsewhere Qt paints it.
+//   of the event loop (or of ProcessMessages()); setting the same one does nothing. A form without
+//   child controls on X11 lets the X server fill it (its background pixel), the cheapest way to
+//   show a plain colour; elsewhere Qt paints it.
 // - Forms stay out of the task bar on X11: the application's own entry stands for them all.
 class TForm : public QWidget
 {
@@ -71,8 +70,9 @@ public:
     TAlign Align() const { return m_align; }
     void setAlign(TAlign align);
 
-    // True when the X server, not Qt, fills this form with its colour.
-    bool fillsOnServer() const { return m_serverFill; }
+    // Tells the X server a colour set since the last fill; called before the event loop waits
+    // and by ProcessMessages(). Nothing to do for a form that Qt paints.
+    void fillPendingColour();
 
 Q_SIGNALS:
     void OnCreate();
@@ -82,7 +82,6 @@ Q_SIGNALS:
 protected:
     void DoCreate();
 
-    bool event(QEvent *event) override;
     void setVisible(bool visible) override;
     QPaintEngine *paintEngine() const override;
     void paintEvent(QPaintEvent *event) override;
@@ -91,8 +90,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    static QEvent::Type fillEvent();
-    void fillOnServer();
     void applyWindowFlags();
     void setFrameHints();
     void alignToWorkArea();
@@ -105,7 +102,6 @@ private:
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
     bool m_serverFill = false;
-    bool m_fillPosted = false;
     bool m_leftPressed = false;
     QMetaObject::Connection m_workAreaConnection;
 };
