@@ -78,6 +78,9 @@ void TApplication::Initialize()
     // The forms are designed for "MS Sans Serif", which Linux lacks; Liberation Sans has close
     // metrics and is what a Windows user's eye expects.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The form library's default font for anything a form does not set; it also spares loading
+    // the desktop's default font, which no window here would show.
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     QIcon icon;
     const QDir icons(QStringLiteral(":/MAINICON"));
     for (const QString &file : icons.entryList(QDir::Files))
