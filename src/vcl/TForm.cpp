@@ -173,9 +173,9 @@ void TForm::setVisible(bool visible)
     if (visible && !testAttribute(Qt::WA_WState_Created)) {
         // Decided once, before the native window exists: Qt must not paint a form that the X
         // server fills.
-        m_serverFill = findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
-            && x11::canFillOnServer();
-        if (m_serverFill) {
+        if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
+            && x11::canFillOnServer()) {
+            m_serverFill.emplace();
             setAttribute(Qt::WA_PaintOnScreen);
             setAttribute(Qt::WA_NoSystemBackground);
             setAutoFillBackground(false);
@@ -203,7 +203,7 @@ QPaintEngine *TForm::paintEngine() const
 void TForm::fillPendingColour()
 {
     if (m_serverFill && m_serverColor != m_color && testAttribute(Qt::WA_WState_Created)) {
-        x11::fillOnServer(winId(), m_color);
+        m_serverFill->fill(winId(), m_color);
         m_serverColor = m_color;
     }
 }

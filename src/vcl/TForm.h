@@ -3,8 +3,11 @@
 #pragma once
 
 #include "vcl/Graphics.h"
+#include "vcl/X11.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace vcl {
 Q_NAMESPACE
@@ -101,7 +104,7 @@ private:
     TBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
-    bool m_serverFill = false;
+    std::optional<x11::ServerFill> m_serverFill; // set when the X server fills this form
     bool m_leftPressed = false;
     QMetaObject::Connection m_workAreaConnection;
 };

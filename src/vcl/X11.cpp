@@ -71,9 +71,14 @@ bool canFillOnServer()
     return false;
 }
 
-void fillOnServer(WId window, TColor colour)
+ServerFill::ServerFill()
+    : m_connection(connection())
 {
-    xcb_connection_t *c = connection();
+}
+
+void ServerFill::fill(WId window, TColor colour) const
+{
+    xcb_connection_t *c = m_connection;
     if (!c)
         return;
     const auto w = static_cast<xcb_window_t>(window);

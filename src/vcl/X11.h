@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+struct xcb_connection_t;
+
 // The few X11 requests the forms make over Qt's own X connection. Every function does nothing
 // (or answers false) when the program does not run on X11.
 namespace vcl::x11 {
@@ -14,9 +16,18 @@ namespace vcl::x11 {
 // window's background pixel is simply 0x00RRGGBB.
 bool canFillOnServer();
 
-// Makes the X server fill the window with `colour`, now and on every expose, without a round
-// trip through Qt's painting.
-void fillOnServer(WId window, TColor colour);
+// Makes the X server fill windows with a colour (their background pixel), now and on every
+// expose, without a round trip through Qt's painting. Made once per form, it keeps the X
+// connection: looking that up through Qt costs more than the fill's two requests.
+class ServerFill
+{
+public:
+    ServerFill(); // on the application's X connection; fill() does nothing elsewhere
+    void fill(WId window, TColor colour) const;
+
+private:
+    xcb_connection_t *m_connection;
+};
 
 // From now on, a broken connection to the X server (the server died) ends the program at once
 // with exit code 1 and one line on stderr, "<programName>: lost the connection to the X server".
