@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Program.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QProcess>
 
@@ -36,6 +38,13 @@ void tst_Windows::startsWithTheSettingsWindow()
 {
     Program p;
     QCOMPARE(p.app().MainForm(), Form2);
+    // The program's own picture in each size it comes in; the form library's default font.
+    QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    std::sort(iconSizes.begin(), iconSizes.end(),
+        [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(iconSizes, (QList<QSize> { { 32, 32 }, { 48, 48 } }));
+    QCOMPARE(QApplication::font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QApplication::font().pointSize(), 8);
     QVERIFY(!Form1->isVisible());
     QVERIFY(!Form1->ui->Timer1->Enabled());
     QCOMPARE(Form1->ui->Timer1->Interval(), 10u);

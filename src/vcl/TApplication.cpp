@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,8 +85,14 @@ void TApplication::Initialize()
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     QIcon icon;
     const QDir icons(QStringLiteral(":/MAINICON"));
-    for (const QString &file : icons.entryList(QDir::Files))
-        icon.addFile(icons.filePath(file));
+    for (const QString &file : icons.entryList({ QStringLiteral("*.png") }, QDir::Files)) {
+        // Read as PNG outright: guessing the format would load every image plugin to ask it.
+        QImageReader reader(icons.filePath(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 
