@@ -179,7 +179,7 @@ void TForm::setVisible(bool visible)
             setAttribute(Qt::WA_PaintOnScreen);
             setAttribute(Qt::WA_NoSystemBackground);
             setAutoFillBackground(false);
-            // Cheaper than a posted event per change: no wake-up of the loop, no event object.
+            // Filled just before the loop waits, so a change costs no wake-up of its own.
             connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                 this, &TForm::fillPendingColour);
         }
