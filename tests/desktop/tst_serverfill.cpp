@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A form without child controls on a real X server (CTest runs this under xvfb-run): the X server
+// A form without child controls on a real X server (CTest gives it its own Xvfb): the X server
 // fills it, and a colour set reaches the screen once per pass, not once per change.
 
 #include "vcl/TApplication.h"
