@@ -14,26 +14,16 @@ import shutil
 import subprocess
 import tempfile
 import threading
-import time
 
 from Xlib import X, display as xdisplay
+
+from desktop import wait_for  # tests/e2e/desktop.py; CTest puts tests/e2e on PYTHONPATH
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SETTINGS_TITLE = "Einstellungen"
 DISPLAY_TITLE = "Form1"
 PANEL_CENTRE = (8 + 105 // 2, 128 + 25 // 2)  # the apply panel, in the settings client area
 MED_GRAY = (160, 160, 164)  # the settings window's colour
-
-
-def wait_for(what, predicate, timeout=10.0, step=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(step)
 
 
 def require(*tools):
