@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScreenSaverInhibitor.h"
 
+#include "vcl/X11.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,12 +11,8 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
-
-#include <xcb/screensaver.h>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -123,15 +121,6 @@ void ScreenSaverInhibitor::release()
 
 void ScreenSaverInhibitor::suspendX11ScreenSaver(bool suspend)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c)
-        return;
-    // A request of an extension the server lacks would close Qt's whole connection.
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_screensaver_id);
-    if (!extension || !extension->present)
-        return;
-    xcb_screensaver_suspend(c, suspend ? 1 : 0);
-    xcb_flush(c);
-    m_x11Suspended = suspend;
+    if (vcl::x11::suspendScreenSaver(suspend))
+        m_x11Suspended = suspend;
 }

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/TForm.h"
 
+#include "vcl/ColourFill.h"
 #include "vcl/TApplication.h"
 #include "vcl/X11.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -69,8 +69,10 @@ void TForm::setColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
-    if (m_serverFill)
-        return; // one fill for however many changes come before the loop waits
+    if (m_fill) {
+        m_fill->setColour(color); // shown once for however many changes come before a pass
+        return;
+    }
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(color, p));
     setPalette(p);
@@ -171,24 +173,18 @@ void TForm::takeWorkArea()
 void TForm::setVisible(bool visible)
 {
     if (visible && !testAttribute(Qt::WA_WState_Created)) {
-        // Decided once, before the native window exists: Qt must not paint a form that the X
-        // server fills.
-        if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
-            && x11::canFillOnServer()) {
-            m_serverFill.emplace();
-            setAttribute(Qt::WA_PaintOnScreen);
-            setAttribute(Qt::WA_NoSystemBackground);
-            setAutoFillBackground(false);
-            // Filled just before the loop waits, so a change costs no wake-up of its own.
-            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                this, &TForm::fillPendingColour);
+        // Decided once, before the native window exists, as Qt's painting depends on it.
+        if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            m_fill = ColourFill::attach(this);
+            if (m_fill)
+                m_fill->setColour(m_color);
         }
         if (m_borderStyle != bsSizeable && m_align == alNone)
             setFixedSize(size());
         x11::skipTaskbar(winId());
         setFrameHints();
     }
-    if (visible && m_serverFill)
+    if (visible)
         fillPendingColour(); // before mapping, so the first frame is right
     if (visible)
         takeWorkArea();
@@ -197,22 +193,19 @@ void TForm::setVisible(bool visible)
 
 QPaintEngine *TForm::paintEngine() const
 {
-    return m_serverFill ? nullptr : QWidget::paintEngine();
+    return m_fill ? nullptr : QWidget::paintEngine();
 }
 
 void TForm::fillPendingColour()
 {
-    if (m_serverFill && m_serverColor != m_color && testAttribute(Qt::WA_WState_Created)) {
-        m_serverFill->fill(winId(), m_color);
-        m_serverColor = m_color;
-    }
+    if (m_fill)
+        m_fill->show();
 }
 
 void TForm::paintEvent(QPaintEvent *event)
 {
-    // Exposed parts of a form that the X server fills are filled by the server itself.
-    if (m_serverFill)
-        fillPendingColour();
+    if (m_fill)
+        m_fill->exposed();
     else
         QWidget::paintEvent(event);
 }

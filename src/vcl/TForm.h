@@ -3,14 +3,14 @@
 #pragma once
 
 #include "vcl/Graphics.h"
-#include "vcl/X11.h"
 
 #include <QWidget>
 
-#include <optional>
 
 namespace vcl {
 Q_NAMESPACE
+
+class ColourFill;
 
 enum TBorderStyle { bsNone, bsSizeable, bsDialog };
 Q_ENUM_NS(TBorderStyle)
@@ -39,8 +39,8 @@ Q_ENUM_NS(TCloseAction)
 //   change of the work area and of the primary screen.
 // - Color: the client area's colour. Setting another colour repaints the form with the next pass
 //   of the event loop (or of ProcessMessages()); setting the same one does nothing. A form without
-//   child controls on X11 lets the X server fill it (its background pixel), the cheapest way to
-//   show a plain colour; elsewhere Qt paints it.
+//   child controls is shown by the platform's cheapest fill where there is one (ColourFill);
+//   elsewhere Qt paints it.
 // - Forms stay out of the task bar on X11: the application's own entry stands for them all.
 class TForm : public QWidget
 {
@@ -73,8 +73,8 @@ public:
     TAlign Align() const { return m_align; }
     void setAlign(TAlign align);
 
-    // Tells the X server a colour set since the last fill; called before the event loop waits
-    // and by ProcessMessages(). Nothing to do for a form that Qt paints.
+    // Shows a colour set since the last fill now; called by ProcessMessages(). Nothing to do for
+    // a form that Qt paints.
     void fillPendingColour();
 
 Q_SIGNALS:
@@ -100,11 +100,10 @@ private:
     void followPrimaryScreen();
 
     TColor m_color = clMedGray;
-    TColor m_serverColor = -1; // what the X server was last told to fill with
     TBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
-    std::optional<x11::ServerFill> m_serverFill; // set when the X server fills this form
+    ColourFill *m_fill = nullptr; // set when something cheaper than Qt shows the colour
     bool m_leftPressed = false;
     QMetaObject::Connection m_workAreaConnection;
 };

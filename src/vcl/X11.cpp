@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -15,13 +16,14 @@
 #include <memory>
 
 namespace vcl::x11 {
-namespace {
 
 xcb_connection_t *connection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+namespace {
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
@@ -53,42 +55,6 @@ void exitOnLostConnection(const QByteArray &programName)
     XSetIOErrorHandler(lostConnection);
 }
 
-bool canFillOnServer()
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return false;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || screen->root_depth < 24)
-        return false;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
-            if (v.data->visual_id == screen->root_visual)
-                return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000
-                    && v.data->green_mask == 0x00FF00 && v.data->blue_mask == 0x0000FF;
-        }
-    }
-    return false;
-}
-
-ServerFill::ServerFill()
-    : m_connection(connection())
-{
-}
-
-void ServerFill::fill(WId window, TColor colour) const
-{
-    xcb_connection_t *c = m_connection;
-    if (!c)
-        return;
-    const auto w = static_cast<xcb_window_t>(window);
-    const QColor q = toQColor(colour);
-    const std::array<uint32_t, 1> pixel { static_cast<uint32_t>(q.rgb() & 0xFFFFFF) };
-    xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, pixel.data());
-    xcb_clear_area(c, 0, w, 0, 0, 0, 0); // width and height 0: the whole window
-    xcb_flush(c);
-}
-
 void setMotifHints(WId window, uint32_t functions, uint32_t decorations)
 {
     xcb_connection_t *c = connection();
@@ -112,6 +78,20 @@ void skipTaskbar(WId window)
     // Qt merges its own states into what is already there when it maps the window.
     xcb_change_property(
         c, XCB_PROP_MODE_APPEND, w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
+}
+
+bool suspendScreenSaver(bool suspend)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    // A request of an extension the server lacks would close Qt's whole connection.
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_screensaver_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_screensaver_suspend(c, suspend ? 1 : 0);
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace vcl::x11

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vcl/Graphics.h"
-
 #include <QWidget>
 
 struct xcb_connection_t;
@@ -12,22 +10,8 @@ struct xcb_connection_t;
 // (or answers false) when the program does not run on X11.
 namespace vcl::x11 {
 
-// True when the program runs on X11 with a TrueColor visual of at least 24 bits, where a
-// window's background pixel is simply 0x00RRGGBB.
-bool canFillOnServer();
-
-// Makes the X server fill windows with a colour (their background pixel), now and on every
-// expose, without a round trip through Qt's painting. Made once per form, it keeps the X
-// connection: looking that up through Qt costs more than the fill's two requests.
-class ServerFill
-{
-public:
-    ServerFill(); // on the application's X connection; fill() does nothing elsewhere
-    void fill(WId window, TColor colour) const;
-
-private:
-    xcb_connection_t *m_connection;
-};
+// Qt's connection to the X server; null elsewhere.
+xcb_connection_t *connection();
 
 // From now on, a broken connection to the X server (the server died) ends the program at once
 // with exit code 1 and one line on stderr, "<programName>: lost the connection to the X server".
@@ -55,5 +39,10 @@ enum MotifDecoration : uint32_t {
     DecorMaximize = 64
 };
 void setMotifHints(WId window, uint32_t functions, uint32_t decorations);
+
+// Suspends the X server's own screen saver, or lets it run again. False where the server has no
+// screen-saver extension (or this is not X11); the request is then never sent, since one the
+// server does not know would close Qt's whole connection.
+bool suspendScreenSaver(bool suspend);
 
 } // namespace vcl::x11

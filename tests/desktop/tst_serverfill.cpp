@@ -5,7 +5,7 @@
 // fills it, and a colour set reaches the screen once per pass, not once per change.
 
 #include "vcl/TApplication.h"
-#include "vcl/X11.h"
+#include "vcl/X11Fill.h"
 
 #include <QEventLoop>
 #include <QTest>
