@@ -6,13 +6,17 @@
 
 set(CPACK_PACKAGE_NAME farbo2)
 set(CPACK_PACKAGE_VENDOR "The Farbo 2 developers")
-set(CPACK_PACKAGE_CONTACT "The Farbo 2 developers")
+# The project's address on GitHub, where its home page and issues are (CPack takes the home page
+# from project()).
+set(CPACK_PACKAGE_CONTACT "The Farbo 2 developers <farbo2@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light effect that lets the screen drift through colours")
+# Lines as they stand in the control file, where Debian wants at most 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Farbo 2 fills the screen with one colour that changes on every tick of a timer: red, green \
-and blue each rise and fall at their own pace, set in a small settings window, so the screen \
-drifts slowly through mixed colours until a click ends the program. While it runs, the screen \
-is not blanked.")
+"Farbo 2 fills the screen with one colour that changes on every tick of a
+timer: red, green and blue each rise and fall at their own pace, set in a
+small settings window, so that the screen drifts slowly through mixed colours
+until a click ends the program. While it runs, the screen is not blanked.
+It serves as a mood light or as a soft light source.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -25,19 +29,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries, as dpkg-shlibdeps finds 
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-
-# Debian keeps a package's licence note under its own name.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright
-"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: Farbo 2
-
-Files: *
-Copyright: 2026 The Farbo 2 developers
-License: GPL-3.0-or-later
- On Debian systems, the complete text of the GNU General Public License
- version 3 can be found in /usr/share/common-licenses/GPL-3.
-")
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 
 include(CPack)

@@ -1,20 +1,23 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Debian package: `cpack -G DEB` builds it with its control data and the installed files;
-as root on a machine without Farbo 2, `apt-get install ./farbo2_*.deb` installs it, the installed
-program runs on an X display through apply and end, and it is purged again.
+"""The Debian package: `cpack -G DEB` builds it with its control data and the installed files,
+lintian finds nothing to warn of, and its change log is of this version; as root on a machine
+without Farbo 2, `apt-get install ./farbo2_*.deb` installs it, the installed program runs on an
+X display through apply and end, and it is purged again.
 
 Usage: test_deb.py BUILD_DIR PROJECT_VERSION
 """
 
 import glob
+import gzip
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 import desk
 
@@ -23,11 +26,12 @@ EXPECTED_FILES = {
     "./usr/bin/farbo2",
     f"./usr/share/applications/{APP_ID}.desktop",
     f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
-    "./usr/share/man/man1/farbo2.1",
+    "./usr/share/man/man1/farbo2.1.gz",
     f"./usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
     f"./usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
     "./usr/share/doc/farbo2/copyright",
+    "./usr/share/doc/farbo2/changelog.gz",
 }
 # Found by dpkg-shlibdeps in the program, and declared by hand for what no link shows.
 EXPECTED_DEPENDS = {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
@@ -60,6 +64,8 @@ class DebianPackage(unittest.TestCase):
         if len(debs) != 1:
             raise AssertionError(f"cpack made {debs}")
         cls.deb = debs[0]
+        cls.root = os.path.join(cls.out, "root")
+        dpkg_deb("--extract", cls.deb, cls.root)
 
     @classmethod
     def tearDownClass(cls):
@@ -71,15 +77,28 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(os.path.basename(self.deb), f"farbo2_{PROJECT_VERSION}_{arch}.deb")
         fields = {name: dpkg_deb("-f", self.deb, name).strip()
                   for name in ("Package", "Version", "Architecture", "Depends", "Recommends",
-                               "Maintainer", "Description")}
+                               "Homepage", "Description")}
         self.assertEqual(fields["Package"], "farbo2")
         self.assertEqual(fields["Version"], PROJECT_VERSION)
         self.assertEqual(fields["Architecture"], arch)
-        self.assertTrue(fields["Maintainer"])
         self.assertIn("colour", fields["Description"])
+        metainfo = ET.parse(os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+        self.assertEqual(fields["Homepage"], metainfo.findtext("url[@type='homepage']"))
         depends = {alternative.split()[0] for alternative in fields["Depends"].split(", ")}
         self.assertLessEqual(EXPECTED_DEPENDS, depends, fields["Depends"])
         self.assertEqual(fields["Recommends"], "qt6-wayland")
+
+    def test_lintian(self):
+        # Errors and warnings fail; the rest is printed for whoever reads the log.
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info",
+                                 self.deb], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        print(result.stdout, end="", file=sys.stderr)
+
+    def test_changelog_has_this_version(self):
+        with gzip.open(os.path.join(self.root, "usr/share/doc/farbo2/changelog.gz"), "rt") as f:
+            latest = f.readline()
+        self.assertTrue(latest.startswith(f"farbo2 ({PROJECT_VERSION}) "), latest)
 
     def test_files(self):
         listing = dpkg_deb("--contents", self.deb).splitlines()

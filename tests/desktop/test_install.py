@@ -9,6 +9,7 @@ Usage: test_install.py BUILD_DIR PROJECT_VERSION
 """
 
 import configparser
+import gzip
 import os
 import shutil
 import struct
@@ -23,11 +24,12 @@ EXPECTED = {
     "usr/bin/farbo2",
     f"usr/share/applications/{APP_ID}.desktop",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml",
-    "usr/share/man/man1/farbo2.1",
+    "usr/share/man/man1/farbo2.1.gz",
     f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
     f"usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
     "usr/share/doc/farbo2/copyright",
+    "usr/share/doc/farbo2/changelog.gz",
 }
 
 
@@ -94,8 +96,12 @@ class StagedInstall(unittest.TestCase):
         self.assertEqual(component.find("releases/release").get("version"), PROJECT_VERSION)
 
     def test_manual(self):
-        manual = self.path("usr/share/man/man1/farbo2.1")
-        self.assertEqual(self.run_checker("groff", "-man", "-ww", "-z", manual), (0, ""))
+        manual = self.path("usr/share/man/man1/farbo2.1.gz")
+        with gzip.open(manual, "rt", encoding="utf-8") as f:
+            source = f.read()
+        result = subprocess.run(["groff", "-man", "-ww", "-z"], input=source,
+                                capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         result = subprocess.run(["man", "--warnings", "-l", manual], capture_output=True,
                                 text=True, env=dict(os.environ, MANWIDTH="80"))
         self.assertEqual((result.returncode, result.stderr), (0, ""))
