@@ -30,6 +30,7 @@ EXPECTED_FILES = {
     f"./usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
     f"./usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     "./usr/share/doc/farbo2/copyright",
     "./usr/share/doc/farbo2/changelog.gz",
 }

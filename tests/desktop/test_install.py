@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A staged install (`cmake --install` with DESTDIR) holds exactly the files a desktop needs, the
-desktop entry, the AppStream metadata and the manual pass their validators, and they agree with
-each other and with the installed program and icons.
+desktop entry, the AppStream metadata, the manual and the scalable icon pass their validators, and
+they agree with each other and with the installed program and icons.
 
 Usage: test_install.py BUILD_DIR PROJECT_VERSION
 """
@@ -28,6 +28,7 @@ EXPECTED = {
     f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
     f"usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
+    f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     "usr/share/doc/farbo2/copyright",
     "usr/share/doc/farbo2/changelog.gz",
 }
@@ -39,6 +40,15 @@ def png_size(path):
     if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
         return None
     return struct.unpack(">II", header[16:24])
+
+
+def premultiplied_pixels(png):
+    """The pixels of a PNG (a path, or its bytes) as premultiplied RGBA tuples, row by row."""
+    source, data = (png, None) if isinstance(png, str) else ("png:-", png)
+    raw = subprocess.run(["convert", source, "-depth", "8", "rgba:-"], input=data,
+                         capture_output=True, check=True).stdout
+    return [tuple(c * raw[i + 3] // 255 for c in raw[i:i + 3]) + (raw[i + 3],)
+            for i in range(0, len(raw), 4)]
 
 
 class StagedInstall(unittest.TestCase):
@@ -72,6 +82,26 @@ class StagedInstall(unittest.TestCase):
             with self.subTest(size=size):
                 icon = self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")
                 self.assertEqual(png_size(icon), (size, size))
+
+    def test_scalable_icon(self):
+        # Well-formed, and the 32 x 32 picture when drawn at that size: inside each area of one
+        # colour exactly that colour, and on an edge at least half the picture's colour.
+        svg = self.path(f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg")
+        self.assertEqual(self.run_checker("xmllint", "--noout", svg), (0, ""))
+        drawn = premultiplied_pixels(subprocess.run(
+            ["rsvg-convert", "--width=32", "--height=32", svg],
+            capture_output=True, check=True).stdout)
+        picture = premultiplied_pixels(
+            self.path(f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png"))
+        self.assertEqual(len(drawn), len(picture))
+        for y in range(32):
+            for x in range(32):
+                around = {picture[min(31, max(0, y + dy)) * 32 + min(31, max(0, x + dx))]
+                          for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+                tolerance = 8 if len(around) == 1 else 128
+                difference = max(abs(a - b) for a, b in zip(drawn[y * 32 + x],
+                                                             picture[y * 32 + x]))
+                self.assertLessEqual(difference, tolerance, f"pixel {x},{y}")
 
     def test_desktop_entry(self):
         desktop = self.path(f"usr/share/applications/{APP_ID}.desktop")
