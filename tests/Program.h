@@ -34,6 +34,17 @@ public:
         Form2 = nullptr;
     }
 
+    // A left click on the apply panel.
+    static void clickPanel() { QTest::mouseClick(Form2->ui->Panel1, Qt::LeftButton); }
+
+    // Applies with an interval that no test outlives, so that the only ticks are the test's own
+    // calls of Timer1Timer().
+    static void applyWithTimerParked()
+    {
+        Form2->ui->SpinEdit7->setText(QStringLiteral("$7FFFFFFF"));
+        clickPanel();
+    }
+
     // What Run() does before its loop: show the main form.
     bool showSettings()
     {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Person.h"
 #include "Program.h"
 
-#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -48,26 +48,7 @@ vcl::TSpinEdit *field(int number)
 
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(Form2->windowHandle(), k, modifiers);
-}
-
-// Typed as a keyboard would: each character as a key press with its text.
-void type(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == u'\b')
-            key(Qt::Key_Backspace);
-        else if (c.unicode() < 0x80)
-            QTest::keyClick(Form2->windowHandle(), char(c.unicode()));
-        else
-            QTest::sendKeyEvent(
-                QTest::Click, Form2->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void clickPanel()
-{
-    QTest::mouseClick(Form2->ui->Panel1, Qt::LeftButton);
+    person::key(Form2->windowHandle(), k, modifiers);
 }
 
 } // namespace
@@ -80,8 +61,7 @@ void tst_BadInput::initTestCase()
     char *argv[] = { name, nullptr };
     vcl::TApplication probe(argc, argv);
     probe.Initialize();
-    QGuiApplication::clipboard()->setText(u"probe"_s);
-    m_haveClipboard = QGuiApplication::clipboard()->text() == u"probe"_s;
+    m_haveClipboard = person::haveClipboard();
     qInfo("pasting with %s", m_haveClipboard ? "Ctrl+V" : "QLineEdit::insert(): no clipboard here");
 }
 
@@ -100,14 +80,10 @@ void tst_BadInput::enter(int number, Entry entry, const QString &text, bool leav
     QLineEdit *editor = field(number)->editor();
     QCOMPARE(QApplication::focusWidget(), editor);
     QVERIFY(editor->hasSelectedText());
-    if (entry == Entry::Typed) {
-        type(text);
-    } else if (m_haveClipboard) {
-        QGuiApplication::clipboard()->setText(text);
-        key(Qt::Key_V, Qt::ControlModifier);
-    } else {
-        editor->insert(text); // what Ctrl+V does with the clipboard's text
-    }
+    if (entry == Entry::Typed)
+        person::type(Form2->windowHandle(), text);
+    else
+        person::paste(Form2->windowHandle(), text, m_haveClipboard);
     if (leaveByTab)
         key(Qt::Key_Tab);
 }
@@ -204,12 +180,11 @@ void tst_BadInput::stepField()
 
     QLocale::setDefault(QLocale(locale));
     Program p;
-    Form2->ui->SpinEdit7->setText(u"$7FFFFFFF"_s); // no tick but ours
     QVERIFY(p.showSettings());
     enter(field, entry, text, leaveByTab);
     if (QTest::currentTestFailed())
         return;
-    clickPanel();
+    Program::applyWithTimerParked();
     QVERIFY(Form1->isVisible());
     QCOMPARE(::field(field)->Text(), shown);
     QCOMPARE(::field(field)->Value(), step);
@@ -274,7 +249,7 @@ void tst_BadInput::intervalField()
     enter(7, entry, text, leaveByTab);
     if (QTest::currentTestFailed())
         return;
-    clickPanel();
+    Program::clickPanel();
     QCOMPARE(Form2->ui->SpinEdit7->Text(), shown);
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form2->isVisible());

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #define QTEST_QPA_MOUSE_HANDLING // mouse events go through the window, as a real click does
+#include "Person.h"
 #include "vcl/TPanel.h"
 #include "vcl/TSpinEdit.h"
 
@@ -75,9 +76,15 @@ private Q_SLOTS:
     void look();
 
 private:
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void type(const QString &text);
-    void pasteText(const QString &text);
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        person::key(m_window->windowHandle(), k, modifiers);
+    }
+    void type(const QString &text) { person::type(m_window->windowHandle(), text); }
+    void pasteText(const QString &text)
+    {
+        person::paste(m_window->windowHandle(), text, m_haveClipboard);
+    }
     void focusOtherWindow(bool withField);
 
     std::unique_ptr<QWidget> m_window;
@@ -94,8 +101,7 @@ void tst_SpinEdit::initTestCase()
     QLocale::setDefault(QLocale::c());
     // The offscreen platform may or may not keep a clipboard; without one, paste as QLineEdit
     // does with the clipboard's text.
-    QGuiApplication::clipboard()->setText(u"probe"_s);
-    m_haveClipboard = QGuiApplication::clipboard()->text() == u"probe"_s;
+    m_haveClipboard = person::haveClipboard();
     qInfo() << "clipboard on this platform:"
             << (m_haveClipboard ? "yes, pasting with Ctrl+V" : "no, pasting with insert()");
 }
@@ -131,32 +137,6 @@ void tst_SpinEdit::cleanup()
     m_otherWindow.reset();
     m_window.reset();
     QLocale::setDefault(QLocale::c());
-}
-
-void tst_SpinEdit::key(Qt::Key k, Qt::KeyboardModifiers modifiers)
-{
-    QTest::keyClick(m_window->windowHandle(), k, modifiers);
-}
-
-void tst_SpinEdit::type(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(m_window->windowHandle(), char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, m_window->windowHandle(), Qt::Key_unknown, QString(c),
-                Qt::NoModifier);
-    }
-}
-
-void tst_SpinEdit::pasteText(const QString &text)
-{
-    if (m_haveClipboard) {
-        QGuiApplication::clipboard()->setText(text);
-        key(Qt::Key_V, Qt::ControlModifier);
-    } else {
-        qobject_cast<QLineEdit *>(QApplication::focusWidget())->insert(text);
-    }
 }
 
 void tst_SpinEdit::focusOtherWindow(bool withField)

@@ -29,11 +29,6 @@ private Q_SLOTS:
     void noDisplayIsOneLineAndExitCode1();
 };
 
-static void clickPanel()
-{
-    QTest::mouseClick(Form2->ui->Panel1, Qt::LeftButton);
-}
-
 void tst_Windows::startsWithTheSettingsWindow()
 {
     Program p;
@@ -111,7 +106,7 @@ void tst_Windows::applyHandsOverTheInterval()
     p.settings().SpinEdit7->editor()->setFocus(Qt::TabFocusReason);
     p.settings().SpinEdit7->setText(text);
 
-    clickPanel();
+    Program::clickPanel();
     QCOMPARE(Form1->ui->Timer1->Interval(), interval);
     QVERIFY(Form1->ui->Timer1->Enabled());
     QVERIFY(!Form2->isVisible());
@@ -132,8 +127,7 @@ void tst_Windows::applyKeepsTheFocusedFieldAsItStands()
     // ... the focused one is not, since the panel takes no focus.
     p.settings().SpinEdit1->editor()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(p.settings().SpinEdit1->editor(), QStringLiteral("9"));
-    p.settings().SpinEdit7->setText(QStringLiteral("$7FFFFFFF")); // no real tick in this test
-    clickPanel();
+    Program::applyWithTimerParked();
     QCOMPARE(p.settings().SpinEdit1->Text(), QStringLiteral("9"));
 
     Form1->Timer1Timer();
@@ -145,7 +139,7 @@ void tst_Windows::firstTickComesOneIntervalLater()
     Program p;
     QVERIFY(p.showSettings());
     p.settings().SpinEdit7->setText(QStringLiteral("400"));
-    clickPanel();
+    Program::clickPanel();
     QTest::qWait(150);
     QCOMPARE(Form1->Color(), vcl::clBlack);
     QCOMPARE(Form1->rotWert, 0);
@@ -162,8 +156,7 @@ void tst_Windows::ticksReadTheFieldsLiveAndShowTheColour()
 {
     Program p;
     QVERIFY(p.showSettings());
-    p.settings().SpinEdit7->setText(QStringLiteral("$7FFFFFFF"));
-    clickPanel();
+    Program::applyWithTimerParked();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 
     Form1->Timer1Timer();
@@ -182,7 +175,7 @@ void tst_Windows::leftClickEndsTheProgram()
 {
     Program p;
     p.run([] {
-        clickPanel();
+        Program::clickPanel();
         QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(10, 10));
     });
     QVERIFY(p.app().Terminated());
@@ -207,8 +200,7 @@ void tst_Windows::otherClicksDoNothing()
     QFETCH(bool, releaseOutside);
     Program p;
     QVERIFY(p.showSettings());
-    p.settings().SpinEdit7->setText(QStringLiteral("$7FFFFFFF"));
-    clickPanel();
+    Program::applyWithTimerParked();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 
     const auto b = static_cast<Qt::MouseButton>(button);
@@ -233,7 +225,7 @@ void tst_Windows::closingEitherWindowEndsTheProgram()
     Program p;
     p.run([afterApply] {
         if (afterApply)
-            clickPanel();
+            Program::clickPanel();
         // QWidget::close() takes the road of a close request from the desktop.
         (afterApply ? static_cast<QWidget *>(Form1) : Form2)->close();
     });
