@@ -1,12 +1,11 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Debian package: `cpack -G DEB` builds it with its control data and the installed files,
-lintian finds nothing to warn of, and its change log is of this version; as root on a machine
-without Farbo 2, `apt-get install ./farbo2_*.deb` installs it, the installed program runs on an
-X display through apply and end, and it is purged again.
-
-Usage: test_deb.py BUILD_DIR PROJECT_VERSION
+"""The Debian package: `cpack -G DEB` builds it with its control data and the files that
+`cmake --install` installs (which desktop_install checks), lintian finds nothing to warn of, and
+its change log is of this version; as root on a machine without Farbo 2, `apt-get install
+./farbo2_*.deb` installs it, the installed program runs on an X display through apply and end,
+and it is purged again. The build is $FARBO2_BUILD.
 """
 
 import glob
@@ -19,21 +18,9 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-import desk
+from harness import Desktop, Farbo2, ids, install
 
-APP_ID = "io.github.farbo2.Farbo2"
-EXPECTED_FILES = {
-    "./usr/bin/farbo2",
-    f"./usr/share/applications/{APP_ID}.desktop",
-    f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
-    "./usr/share/man/man1/farbo2.1.gz",
-    f"./usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
-    f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
-    f"./usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
-    f"./usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-    "./usr/share/doc/farbo2/copyright",
-    "./usr/share/doc/farbo2/changelog.gz",
-}
+APP_ID, BUILD_DIR, PROJECT_VERSION = ids.FARBO2_APP_ID, ids.FARBO2_BUILD, ids.FARBO2_VERSION
 # Found by dpkg-shlibdeps in the program, and declared by hand for what no link shows.
 EXPECTED_DEPENDS = {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
                     "libqt6dbus6", "libxcb1", "libxcb-screensaver0", "qt6-qpa-plugins",
@@ -104,7 +91,9 @@ class DebianPackage(unittest.TestCase):
     def test_files(self):
         listing = dpkg_deb("--contents", self.deb).splitlines()
         files = {line.split()[-1] for line in listing if line.startswith("-")}
-        self.assertEqual(files, EXPECTED_FILES)
+        root = install.staged_install()
+        self.addCleanup(shutil.rmtree, root)
+        self.assertEqual(files, {"./" + f for f in install.files(root)})
         owners = {line.split()[1] for line in listing}
         self.assertEqual(owners, {"root/root"})
         binary = next(line for line in listing if line.endswith("./usr/bin/farbo2"))
@@ -125,12 +114,11 @@ class DebianPackage(unittest.TestCase):
         for path in ("/usr/bin/farbo2", f"/usr/share/applications/{APP_ID}.desktop"):
             self.assertTrue(os.path.isfile(path), path)
 
-        with desk.XServer() as xserver, tempfile.TemporaryDirectory() as nowhere:
-            session = xserver.env(QT_QPA_PLATFORM="xcb",
-                                  DBUS_SESSION_BUS_ADDRESS=f"unix:path={nowhere}/no-bus")
-            with desk.Program("/usr/bin/farbo2", session) as program:
-                desk.apply_and_end_on_x11(self, xserver, program)
-                self.assertEqual(program.said(), "")
+        with Desktop(dock=None) as desktop, tempfile.TemporaryDirectory() as nowhere, \
+                Farbo2(desktop, path="/usr/bin/farbo2",
+                       DBUS_SESSION_BUS_ADDRESS=f"unix:path={nowhere}/no-bus") as program:
+            self.assertEqual(program.apply_and_end(), 0, program.output())
+            self.assertEqual(program.output(), "")
 
         subprocess.run(PURGE, check=True, stdout=subprocess.DEVNULL)
         self.assertFalse(installed("farbo2"))
@@ -138,5 +126,4 @@ class DebianPackage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD_DIR, PROJECT_VERSION = sys.argv[1:3]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    unittest.main(verbosity=2)

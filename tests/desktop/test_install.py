@@ -1,11 +1,9 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A staged install (`cmake --install` with DESTDIR) holds exactly the files a desktop needs, the
-desktop entry, the AppStream metadata, the manual and the scalable icon pass their validators, and
-they agree with each other and with the installed program and icons.
-
-Usage: test_install.py BUILD_DIR PROJECT_VERSION
+"""A staged install (`cmake --install` of $FARBO2_BUILD with DESTDIR) holds exactly the files a
+desktop needs, the desktop entry, the AppStream metadata, the manual and the scalable icon pass
+their validators, and they agree with each other and with the installed program and icons.
 """
 
 import configparser
@@ -14,12 +12,14 @@ import os
 import shutil
 import struct
 import subprocess
-import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-APP_ID = "io.github.farbo2.Farbo2"
+from harness import ids, install
+
+APP_ID, PROJECT_VERSION = ids.FARBO2_APP_ID, ids.FARBO2_VERSION
+# What a desktop needs, named by the desktop-file id; desktop_deb checks that the package holds
+# what the install holds.
 EXPECTED = {
     "usr/bin/farbo2",
     f"usr/share/applications/{APP_ID}.desktop",
@@ -54,10 +54,7 @@ def premultiplied_pixels(png):
 class StagedInstall(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.root = tempfile.mkdtemp(prefix="farbo2-install-")
-        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", "/usr"],
-                       env=dict(os.environ, DESTDIR=cls.root), check=True,
-                       stdout=subprocess.DEVNULL)
+        cls.root = install.staged_install()
 
     @classmethod
     def tearDownClass(cls):
@@ -71,10 +68,7 @@ class StagedInstall(unittest.TestCase):
         return result.returncode, (result.stdout + result.stderr).strip()
 
     def test_every_file_and_nothing_else(self):
-        installed = set()
-        for directory, _, files in os.walk(self.root):
-            installed |= {os.path.relpath(os.path.join(directory, f), self.root) for f in files}
-        self.assertEqual(installed, EXPECTED)
+        self.assertEqual(install.files(self.root), EXPECTED)
         self.assertTrue(os.access(self.path("usr/bin/farbo2"), os.X_OK))
 
     def test_icons(self):
@@ -143,5 +137,4 @@ class StagedInstall(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD_DIR, PROJECT_VERSION = sys.argv[1:3]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    unittest.main(verbosity=2)

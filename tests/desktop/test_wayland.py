@@ -8,30 +8,27 @@ shows the light over the whole output, drifting through colours, and a click end
 with exit status 0. It names its desktop entry for the task bar (xdg_toplevel's app_id).
 """
 
-import os
 import unittest
 
-import desk
-
-FARBO2 = os.environ.get("FARBO2", "farbo2")
-APP_ID = "io.github.farbo2.Farbo2"
+from harness import MED_GRAY, Desktop, Person, Program, Weston, forms, ids, wait_for
 
 
 class OnWayland(unittest.TestCase):
     def test_start_apply_end(self):
-        with desk.XServer(window_manager=False) as xserver, desk.Weston(xserver) as weston, \
-                desk.Program(FARBO2, weston.client_env(WAYLAND_DEBUG="client")) as program:
-            width, height = weston.SIZE
+        with Desktop(window_manager=False, dock=None) as desktop, Weston(desktop) as weston, \
+                Program([ids.FARBO2], weston.client_env(WAYLAND_DEBUG="client")) as program:
+            width, height = weston.size
+            person = Person(desktop)
 
             def output():
-                return xserver.snapshot(0, 0, width, height)
+                return person.snapshot(0, 0, width, height)
 
             # The settings window: its client area is the only run of its grey.
-            client = desk.wait_for("the settings window",
-                                   lambda: output().find_run(desk.MED_GRAY, 60))
-            click = (client[0] + desk.PANEL_CENTRE[0], client[1] + desk.PANEL_CENTRE[1])
-            self.assertEqual(output().pixel(*click), desk.MED_GRAY)
-            xserver.click(*click)
+            client = wait_for("the settings window", lambda: output().find_run(MED_GRAY, 60))
+            panel = forms.panel_rect()
+            click = (client[0] + panel[0] + panel[2] // 2, client[1] + panel[1] + panel[3] // 2)
+            self.assertEqual(output().pixel(*click), MED_GRAY)
+            person.click(*click)
 
             # The light: one colour over the whole output, but for the pointer's sprite.
             def light_colour():
@@ -42,16 +39,16 @@ class OnWayland(unittest.TestCase):
                 if len(colours) != 1:
                     return None
                 colour = colours.pop()
-                return colour if colour not in (weston.BACKGROUND, desk.MED_GRAY) else None
+                return colour if colour not in (weston.background, MED_GRAY) else None
 
-            first = desk.wait_for("the light over the whole output", light_colour)
-            desk.wait_for("the light to change colour",
-                          lambda: light_colour() not in (None, first), timeout=5)
+            first = wait_for("the light over the whole output", light_colour)
+            wait_for("the light to change colour",
+                     lambda: light_colour() not in (None, first), timeout=5)
             self.assertTrue(program.running())
 
-            xserver.click(width // 4, height // 4)
+            person.click(width // 4, height // 4)
             self.assertEqual(program.wait(), 0)
-            self.assertIn(f'set_app_id("{APP_ID}")', program.said())
+            self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
 
 if __name__ == "__main__":

@@ -10,20 +10,15 @@ import os
 import sys
 import unittest
 
-os.environ["FARBO2"], os.environ["FARBO2_TRACE"] = sys.argv[1], sys.argv[2]
-
-from desktop import ROOT_RGB, wait_for  # noqa: E402 (needs the environment above)
-from program import BLACK, Farbo2TestCase, match_ticks, trace  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from harness import BLACK, ROOT_RGB, Farbo2TestCase, match_ticks, trace, wait_for  # noqa: E402
 
 OUT = os.path.abspath(sys.argv[3])
 
 
 class Screenshots(Farbo2TestCase):
     def grab(self, name, *options):
-        # 8-bit, no time stamps: the same picture gives the same file.
-        rc, _, err = self.desktop.run(["import", "-window", "root", *options, "-depth", "8",
-                                       "-strip", os.path.join(OUT, name)], timeout=30)
-        self.assertEqual(rc, 0, err.decode())
+        self.person.screenshot(os.path.join(OUT, name), *options)
 
     def runTest(self):
         settings = self.start_program()
@@ -41,6 +36,7 @@ class Screenshots(Farbo2TestCase):
 
 
 if __name__ == "__main__":
+    os.environ["FARBO2"], os.environ["FARBO2_TRACE"] = sys.argv[1], sys.argv[2]
     os.makedirs(OUT, exist_ok=True)
     result = unittest.TextTestRunner().run(Screenshots())
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -5,8 +5,7 @@
 import time
 import unittest
 
-from desktop import DOCK_RGB
-from program import BLACK, DISPLAY, SETTINGS, Farbo2TestCase, match_ticks, trace
+from harness import BLACK, DISPLAY, DOCK_RGB, SETTINGS, Farbo2TestCase, match_ticks, trace
 
 DEFAULT_STEPS = [1, 2, 4, 3, 2, 5]
 

@@ -7,8 +7,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import wait_for
-from program import DISPLAY, FARBO2, SETTINGS, Farbo2TestCase
+from harness import DISPLAY, SETTINGS, Farbo2TestCase, ids, wait_for
 
 
 def has(title):
@@ -19,10 +18,11 @@ class WaysOut(Farbo2TestCase):
     def test_left_click_on_the_display_ends_the_program(self):
         self.start_program()
         self.apply()
-        self.watch_maps(self.settings_id)
+        settings_id = self.program.settings_id
+        self.watch_maps(settings_id)
         self.person.click(*self.display_point())
         self.wait_for_exit(timeout=10, never=has(SETTINGS))
-        self.assertEqual(self.maps_seen(self.settings_id), 0, "the settings window came back")
+        self.assertEqual(self.maps_seen(settings_id), 0, "the settings window came back")
 
     def test_clicks_that_do_not_end_the_program(self):
         self.start_program()
@@ -35,7 +35,7 @@ class WaysOut(Farbo2TestCase):
         # Nothing to wait for when nothing happens: give the program ticks and time to go wrong.
         started = time.monotonic()
         self.watch_colours(lambda c: len(c) > 5 and time.monotonic() - started > 0.5)
-        self.assertIsNone(self.proc.poll(), "the program ended")
+        self.assertTrue(self.program.running(), "the program ended")
         self.assertIsNotNone(self.shown(DISPLAY))
         self.assertIsNone(self.shown(SETTINGS))
         self.person.click(*point)
@@ -94,7 +94,7 @@ class WithoutDisplay(unittest.TestCase):
                        if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
                 if display:
                     env["DISPLAY"] = display
-                result = subprocess.run([FARBO2], env=env, capture_output=True, text=True,
+                result = subprocess.run([ids.FARBO2], env=env, capture_output=True, text=True,
                                         timeout=30)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stdout, "")

@@ -8,15 +8,12 @@ import signal
 import time
 import unittest
 
-import faults
-from desktop import wait_for
-from faults import FaultsTestCase
-from program import DISPLAY, SETTINGS
+from harness import DISPLAY, SETTINGS, Farbo2TestCase, wait_for
 
 MIB = 1 << 20
 
 
-class Faults(FaultsTestCase):
+class Faults(Farbo2TestCase):
     def test_x_server_dies(self):
         # Whatever the program was doing: it ends by itself at once, with an error status of its
         # own (not a signal: no abort, no crash, so no core dump) and one line on stderr.
@@ -30,16 +27,15 @@ class Faults(FaultsTestCase):
                     self.set_interval("1")
                     self.apply()
                     self.fast_ticks([1, 2, 4, 3, 2, 5], seconds=0.5)
-                faults.kill_server(self.desktop, sig)
+                self.desktop.kill_server(sig)
                 died = time.monotonic()
-                while self.proc.poll() is None and time.monotonic() - died < 5:
+                while self.program.running() and time.monotonic() - died < 5:
                     time.sleep(0.01)
                 ended_after = time.monotonic() - died
-                self.assertIsNotNone(self.proc.returncode, "farbo2 hangs without its server")
-                with open(self.stderr_path) as f:
-                    stderr = f.read()
-                self.assertGreater(self.proc.returncode, 0,
-                                   f"ended by signal {-self.proc.returncode}: {stderr}")
+                self.assertIsNotNone(self.program.returncode, "farbo2 hangs without its server")
+                stderr = self.program.output()
+                self.assertGreater(self.program.returncode, 0,
+                                   f"ended by signal {-self.program.returncode}: {stderr}")
                 self.assertLess(ended_after, 1.0, "took longer than a second to notice")
                 self.assertEqual(len(stderr.splitlines()), 1, stderr)
                 self.assertTrue(stderr.endswith("\n"), stderr)

@@ -9,8 +9,7 @@ import statistics
 import time
 import unittest
 
-import faults
-from program import Farbo2TestCase
+from harness import Cycle, Farbo2TestCase, cpu_seconds, status_kib
 
 SECONDS = float(os.environ.get("LONGRUN_SECONDS", "60"))
 STEPS = [1, 2, 4, 3, 2, 5]
@@ -24,22 +23,22 @@ MAX_GROWTH_MIB = 3.0
 
 class LongRun(Farbo2TestCase):
     def test_one_ms_for_a_long_time(self):
-        cycle = faults.Cycle(STEPS)
+        cycle = Cycle(STEPS)
         self.start_program()
         self.person.key(*["Tab"] * 6)
         self.person.type("1")
         t_apply = time.monotonic()  # no tick can come before the click
         self.apply()
-        pid = self.proc.pid
+        pid = self.program.pid
         point = self.display_point()
-        cpu_start = faults.cpu_seconds(pid)
+        cpu_start = cpu_seconds(pid)
 
         tick, t_prev, last_change = 0, t_apply, t_apply
         off_cycle, stalls, rss = [], 0, []
         t_start = time.monotonic()
         next_rss = t_start
         while (now := time.monotonic()) < t_start + SECONDS:
-            self.assertIsNone(self.proc.poll(), "farbo2 ended during the run")
+            self.assertTrue(self.program.running(), "farbo2 ended during the run")
             colour = self.person.pixel(*point)
             # At most one tick a millisecond; the margin covers the round trip of the request.
             d = cycle.advance(tick, colour, int((now - t_prev) * 1050) + 50)
@@ -54,11 +53,11 @@ class LongRun(Farbo2TestCase):
                 last_change = now
             tick, t_prev = tick + d, now
             if now >= next_rss:
-                rss.append((now - t_start, faults.rss_kib(pid)))
+                rss.append((now - t_start, status_kib(pid, "VmRSS")))
                 next_rss += 1
             time.sleep(0.2)
         elapsed = time.monotonic() - t_start
-        cpu = faults.cpu_seconds(pid) - cpu_start
+        cpu = cpu_seconds(pid) - cpu_start
 
         settled = [kib for t, kib in rss if t >= WARM_UP] or [kib for _, kib in rss]
         tenth = max(1, len(settled) // 10)

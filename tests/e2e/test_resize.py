@@ -6,23 +6,13 @@ first server it met for every later one."""
 
 import unittest
 
-import faults
-from desktop import wait_for
-from faults import FaultsTestCase
-from person import Person
-from program import DISPLAY
+from harness import DISPLAY, Farbo2TestCase, wait_for
 
 
-class ScreenResize(FaultsTestCase):
+class ScreenResize(Farbo2TestCase):
     """On Xvnc, since Xvfb cannot change its screen size."""
 
-    def new_desktop(self):
-        if self.desktop:
-            self.desktop.stop()
-        self.desktop = faults.ResizableDesktop()
-        self.addCleanup(self.desktop.stop)
-        self.desktop.start()
-        self.person = Person(self.desktop)
+    desktop_options = {"server": "Xvnc"}
 
     def test_screen_size_changes_while_ticking_at_1_ms(self):
         self.start_program()

@@ -4,10 +4,10 @@
 
 import unittest
 
-from desktop import ROOT_RGB, wait_for
-from person import ICONIC
-from program import (BLACK, DEFAULTS, DISPLAY, MED_GRAY, SETTINGS, Farbo2TestCase,
-                     match_ticks, trace)
+from harness import (BLACK, DISPLAY, ICONIC, MED_GRAY, ROOT_RGB, SETTINGS, Farbo2TestCase,
+                     forms, match_ticks, trace, wait_for)
+
+DEFAULTS = ["1", "2", "4", "3", "2", "5", "10"]
 
 
 class SettingsWindow(Farbo2TestCase):
@@ -15,8 +15,8 @@ class SettingsWindow(Farbo2TestCase):
         settings = self.start_program()
         self.assertEqual([w.title for w in self.windows() if w.viewable], [SETTINGS])
         self.assertNotIn(DISPLAY, [w.title for w in self.windows()])
-        self.assertEqual(settings.client[2:], (218, 162))
-        self.assertEqual(settings.frame_origin, (179, 241))
+        self.assertEqual(settings.client[2:], forms.settings().size)
+        self.assertEqual(settings.frame_origin, forms.settings().origin)
         x, y = settings.client[:2]
         spots = ((60, 6), (210, 60), (160, 145), (2, 158))  # where no control is
         # Mapped is not yet painted: wait for the first paint, then every spot must agree.

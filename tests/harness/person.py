@@ -1,9 +1,17 @@
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Acting and looking as a person at the desktop: keys and clicks through xdotool, text through
+"""Acting and looking as a person at a Desktop: keys and clicks through xdotool, text through
 the clipboard, colours from the server's pixels, windows as the window manager describes them.
+
+    person = Person(desktop)
+    person.click(x, y); person.key("Tab", "ctrl+a"); person.type("10"); person.paste(text)
+    person.copy_field()                  # the focused field's text, through the clipboard
+    person.pixel(x, y), person.colours_in(x, y, w, h), person.snapshot(x, y, w, h)
+    person.screenshot(path, *options)    # the whole screen as a file, through ImageMagick
+    person.windows_of(pid)               # Window records from the window manager's properties
 """
 
+import re
 import subprocess
 from dataclasses import dataclass
 
@@ -11,7 +19,7 @@ from Xlib import X
 from Xlib.error import XError
 from Xlib.protocol import event, request
 
-from desktop import wait_for
+from .processes import wait_for
 
 ICONIC = 3  # WM_STATE
 
@@ -29,6 +37,46 @@ class Window:
     @property
     def frame_origin(self):
         return self.frame[:2]
+
+
+class Snapshot:
+    """Pixels as the X server holds them in a ZPixmap: 4 bytes a pixel at depth 24 (blue,
+    green, red, pad), 2 at depth 16 (red 5, green 6, blue 5 bits)."""
+
+    def __init__(self, data, width, height, depth=24):
+        self.data, self.width, self.height, self.depth = bytes(data), width, height, depth
+        self.bytes_per_pixel = 2 if depth == 16 else 4
+        self.stride = len(self.data) // height if height else 0
+
+    def pixel(self, x, y):
+        """(red, green, blue), 8 bits each."""
+        i = y * self.stride + x * self.bytes_per_pixel
+        if self.bytes_per_pixel == 2:
+            v = self.data[i] | self.data[i + 1] << 8
+            r, g, b = v >> 11, v >> 5 & 0x3F, v & 0x1F
+            return r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2
+        return self.data[i + 2], self.data[i + 1], self.data[i]
+
+    def colours(self):
+        """Every distinct (red, green, blue) in the snapshot."""
+        if self.bytes_per_pixel == 4 and self.stride == 4 * self.width:
+            pixels = {self.data[i:i + 3] for i in range(0, len(self.data), 4)}
+            return {(p[2], p[1], p[0]) for p in pixels}
+        return {self.pixel(x, y) for y in range(self.height) for x in range(self.width)}
+
+    def find_run(self, colour, length):
+        """The (x, y) where the first horizontal run of `length` pixels of `colour` starts, at
+        depth 24."""
+        r, g, b = colour
+        pattern = re.compile(b"(?:" + re.escape(bytes((b, g, r))) + b".){%d}" % length, re.DOTALL)
+        match = pattern.search(self.data)
+        while match:
+            start = match.start()
+            x, y = start % self.stride // 4, start // self.stride
+            if start % 4 == 0 and x + length <= self.width:
+                return x, y
+            match = pattern.search(self.data, start + 1)
+        return None
 
 
 class Person:
@@ -51,13 +99,26 @@ class Person:
     def type(self, text):
         self.xdotool("type", "--delay", "15", "--", text)
 
+    def move(self, x, y):
+        """Moves the pointer and waits until the server has it there, so that what comes next
+        happens there. (xdotool's own --sync can wait forever for a pointer already in place.)"""
+        def there():
+            at = self.root.query_pointer()
+            return (at.root_x, at.root_y) == (x, y)
+        if not there():
+            self.xdotool("mousemove", str(x), str(y))
+            wait_for(f"the pointer at {x},{y}", there, timeout=5)
+
     def click(self, x, y, button=1):
-        self.xdotool("mousemove", str(x), str(y), "click", str(button))
+        self.move(x, y)
+        self.xdotool("click", str(button))
 
     def drag(self, start, end, button=1):
         """Presses inside at start, lets go at end."""
-        self.xdotool("mousemove", *map(str, start), "mousedown", str(button),
-                     "mousemove", *map(str, end), "mouseup", str(button))
+        self.move(*start)
+        self.xdotool("mousedown", str(button))
+        self.move(*end)
+        self.xdotool("mouseup", str(button))
 
     # -- the clipboard, as a person copies and pastes --------------------------------------------
 
@@ -95,21 +156,36 @@ class Person:
 
     def _end_paste_server(self):
         if self.paste_server is not None:
-            self.desktop._end(self.paste_server)
+            self.desktop.end(self.paste_server)
             self.paste_server = None
 
     # -- eyes ---------------------------------------------------------------------------------
 
     def pixel(self, x, y):
         """(red, green, blue) of one pixel as the X server holds it."""
-        b, g, r = self.root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[:3]
-        return r, g, b
+        image = self.root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+        if image.depth == 24:
+            b, g, r = image.data[:3]
+            return r, g, b
+        return Snapshot(image.data, 1, 1, image.depth).pixel(0, 0)
 
     def colours_in(self, x, y, width, height):
         """Every distinct (red, green, blue) in one rectangle, taken in one request."""
-        data = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        pixels = {data[i:i + 3] for i in range(0, len(data), 4)}
-        return {(p[2], p[1], p[0]) for p in pixels}
+        return self.snapshot(x, y, width, height).colours()
+
+    def snapshot(self, x, y, width, height):
+        """The screen's pixels in this rectangle, read in one request."""
+        image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Snapshot(image.data, width, height, image.depth)
+
+    def screenshot(self, path, *options):
+        """The whole screen into an image file, through ImageMagick's import (`options` such
+        as "-crop", "WxH+X+Y" go before the file name). 8-bit, no time stamps: the same picture
+        gives the same file."""
+        rc, _, err = self.desktop.run(["import", "-window", "root", *options, "-depth", "8",
+                                       "-strip", path], timeout=30)
+        if rc != 0:
+            raise AssertionError(f"import failed: {err.decode().strip()}")
 
     # -- what the window manager knows --------------------------------------------------------
 
