@@ -24,7 +24,8 @@ context manager; each process runs in a process group of its own and stop() ends
 
 Modules:
     processes  Processes, wait_for, end_group; /proc figures (status_kib, cpu_seconds)
-    desktop    Desktop (Xvfb or Xvnc, openbox, dock; resize, monitors, screen saver), Dock
+    desktop    Desktop (Xvfb or Xvnc at any size, depth and dpi, openbox, dock; resize,
+               monitors, screen saver, colours at depth 16), Dock
     person     Person (keys, pointer, clipboard, pixels, screenshots, windows), Window, Snapshot
     program    Program (any program), Farbo2 (its windows and panel), Farbo2TestCase, and the
                oracle: trace, match_ticks, Cycle

@@ -27,11 +27,10 @@ import time
 from Xlib import X, Xatom, display as xdisplay
 from Xlib.error import DisplayError
 
+from .person import Snapshot
 from .processes import Processes, wait_for
 
-ROOT_COLOUR = 0x305070  # not black, so "black" on screen is never the bare root
-ROOT_RGB = (0x30, 0x50, 0x70)
-DOCK_COLOUR = 0x202830
+ROOT_RGB = (0x30, 0x50, 0x70)  # not black, so "black" on screen is never the bare root
 DOCK_RGB = (0x20, 0x28, 0x30)
 SAVER_OFF, SAVER_ON = 0, 1  # the X screen saver's state (3 is "disabled")
 
@@ -53,7 +52,8 @@ class Desktop(Processes):
     dock            thickness of a dock at the top edge, or None; moved with dock.place()
 
     Attributes once started: name (":N"), x (our own python-xlib connection), root, home (a
-    temporary directory, HOME of the programs started here), dock, width and height.
+    temporary directory, HOME of the programs started here), dock, width and height, masks (the
+    root visual's). At depth 16 compare colours on screen with shown_as(rgb).
     """
 
     def __init__(self, server="Xvfb", size=(1024, 768), depth=24, dpi=96, window_manager=True,
@@ -77,7 +77,10 @@ class Desktop(Processes):
         self._start_server()
         self.x = xdisplay.Display(self.name)
         self.root = self.x.screen().root
-        self.root.change_attributes(background_pixel=ROOT_COLOUR)
+        visual = next(v for d in self.x.screen().allowed_depths for v in d.visuals
+                      if v.visual_id == self.x.screen().root_visual)
+        self.masks = (visual.red_mask, visual.green_mask, visual.blue_mask)
+        self.root.change_attributes(background_pixel=self.pixel_value(ROOT_RGB))
         self.root.clear_area()
         if self.dpi != 96:
             self.root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
@@ -190,6 +193,20 @@ class Desktop(Processes):
     def atom(self, name):
         return self.x.intern_atom(name)
 
+    def pixel_value(self, rgb):
+        """The screen's pixel value for (red, green, blue), 8 bits each, at any depth."""
+        value = 0
+        for c, mask in zip(rgb, self.masks):
+            shift, bits = (mask & -mask).bit_length() - 1, bin(mask).count("1")
+            value |= (c >> (8 - bits)) << shift
+        return value
+
+    def shown_as(self, rgb):
+        """What the screen shows for (red, green, blue): the same at depth 24, at depth 16 each
+        channel cut to its bits and widened again as the server reads it out."""
+        return Snapshot(self.pixel_value(rgb).to_bytes(4, "little"), 1, 1, self.depth,
+                        self.masks).pixel(0, 0)
+
     def root_property(self, name, window=None):
         """A property of the root window (or of `window`): a list for 32-bit values, else the
         raw value; None when it is not there (or the window has gone)."""
@@ -267,7 +284,7 @@ class Dock:
         geometry = self._geometry(edge, size)
         self.window = x.screen().root.create_window(
             *geometry, 0, x.screen().root_depth, X.InputOutput, X.CopyFromParent,
-            background_pixel=DOCK_COLOUR)
+            background_pixel=desktop.pixel_value(DOCK_RGB))
         self.window.set_wm_name("e2e dock")
         self.window.set_wm_normal_hints(flags=1 | 2)  # USPosition | USSize: keep it where it is
         self.window.change_property(desktop.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,

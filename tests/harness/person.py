@@ -40,22 +40,28 @@ class Window:
 
 
 class Snapshot:
-    """Pixels as the X server holds them in a ZPixmap: 4 bytes a pixel at depth 24 (blue,
-    green, red, pad), 2 at depth 16 (red 5, green 6, blue 5 bits)."""
+    """Pixels as the X server holds them in a ZPixmap, in its (little-endian) byte order: 4
+    bytes a pixel at depth 24 (blue, green, red, pad), 2 at depth 16; `masks` are the visual's
+    red, green and blue masks."""
 
-    def __init__(self, data, width, height, depth=24):
+    def __init__(self, data, width, height, depth=24, masks=(0xFF0000, 0xFF00, 0xFF)):
         self.data, self.width, self.height, self.depth = bytes(data), width, height, depth
         self.bytes_per_pixel = 2 if depth == 16 else 4
         self.stride = len(self.data) // height if height else 0
+        self.masks = masks
 
     def pixel(self, x, y):
-        """(red, green, blue), 8 bits each."""
+        """(red, green, blue), 8 bits each (fewer bits widened as the server widens them)."""
         i = y * self.stride + x * self.bytes_per_pixel
-        if self.bytes_per_pixel == 2:
-            v = self.data[i] | self.data[i + 1] << 8
-            r, g, b = v >> 11, v >> 5 & 0x3F, v & 0x1F
-            return r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2
-        return self.data[i + 2], self.data[i + 1], self.data[i]
+        if self.bytes_per_pixel == 4 and self.masks == (0xFF0000, 0xFF00, 0xFF):
+            return self.data[i + 2], self.data[i + 1], self.data[i]
+        value = int.from_bytes(self.data[i:i + self.bytes_per_pixel], "little")
+        rgb = []
+        for mask in self.masks:
+            shift, bits = (mask & -mask).bit_length() - 1, bin(mask).count("1")
+            c = (value & mask) >> shift << (8 - bits)
+            rgb.append(c | c >> bits)
+        return tuple(rgb)
 
     def colours(self):
         """Every distinct (red, green, blue) in the snapshot."""
@@ -167,7 +173,7 @@ class Person:
         if image.depth == 24:
             b, g, r = image.data[:3]
             return r, g, b
-        return Snapshot(image.data, 1, 1, image.depth).pixel(0, 0)
+        return Snapshot(image.data, 1, 1, image.depth, self.desktop.masks).pixel(0, 0)
 
     def colours_in(self, x, y, width, height):
         """Every distinct (red, green, blue) in one rectangle, taken in one request."""
@@ -176,7 +182,7 @@ class Person:
     def snapshot(self, x, y, width, height):
         """The screen's pixels in this rectangle, read in one request."""
         image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
-        return Snapshot(image.data, width, height, image.depth)
+        return Snapshot(image.data, width, height, image.depth, self.desktop.masks)
 
     def screenshot(self, path, *options):
         """The whole screen into an image file, through ImageMagick's import (`options` such
@@ -266,7 +272,8 @@ class Person:
         window manager as any new window is."""
         x, y = window.frame_origin
         w = self.root.create_window(x, y, 300, 200, 0, self.x.screen().root_depth,
-                                    X.InputOutput, X.CopyFromParent, background_pixel=0x808000)
+                                    X.InputOutput, X.CopyFromParent,
+                                    background_pixel=self.desktop.pixel_value((0x80, 0x80, 0)))
         w.set_wm_name("e2e cover")
         w.set_wm_normal_hints(flags=1 | 2)  # USPosition | USSize
         w.map()

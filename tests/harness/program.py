@@ -43,6 +43,7 @@ class Program:
         self._path = self._said = None
 
     def start(self):
+        """Starts it; `with program:` starts it too, unless it runs already."""
         # In the owner's home if it has one, so that its stop() takes the file away too.
         fd, self._path = tempfile.mkstemp(prefix="output-", dir=getattr(self.owner, "home", None))
         with os.fdopen(fd, "wb") as out:
@@ -60,7 +61,8 @@ class Program:
             self._path = None
 
     def __enter__(self):
-        self.start()
+        if self.proc is None:
+            self.start()
         return self
 
     def __exit__(self, *exc):
