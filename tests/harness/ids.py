@@ -16,7 +16,6 @@ without the others; a missing one fails with the name of what to set.
 import os
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TESTS_DIR = os.path.join(SOURCE_DIR, "tests")
 
 _NAMES = ("FARBO2", "FARBO2_TRACE", "FARBO2_APP_ID", "FARBO2_BUILD", "FARBO2_VERSION")
 
