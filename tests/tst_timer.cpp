@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void longIntervalsAreArmedInFull_data();
     void longIntervalsAreArmedInFull();
     void slowHandlerNeverNestsAndGetsOneCatchUp();
+    void slowHandlerLeavesTheLoopItsTurn();
     void stoppedFromItsOwnHandler_data();
     void stoppedFromItsOwnHandler();
     void withoutKernelTimerWarnsOnceAndStaysStopped();
@@ -253,6 +255,34 @@ void tst_Timer::slowHandlerNeverNestsAndGetsOneCatchUp()
     const qint64 dueAfterAsking = startedAfter + ((askedAt - startedAfter) / period + 1) * period;
     QVERIFY2(left * nsPerMs <= dueAfterAsking - askedAt,
         qPrintable(u"%1 ms left, grid says %2 ns"_s.arg(left).arg(dueAfterAsking - askedAt)));
+}
+
+// A handler slower than the interval always finds the next expiry waiting in its own pump. The
+// catch-up event it gets must still wait for the loop's turn: what was queued before it runs
+// first, so that chained events never starve the loop.
+void tst_Timer::slowHandlerLeavesTheLoopItsTurn()
+{
+    constexpr int interval = 10;
+    QObject owner;
+    auto *timer = new TTimer(&owner);
+    timer->setInterval(interval);
+    QString order;
+    QEventLoop loop;
+    connect(timer, &TTimer::OnTimer, &owner, [&] {
+        order += u't';
+        if (order.count(u't') == 3) {
+            timer->setEnabled(false);
+            loop.quit();
+            return;
+        }
+        QThread::msleep(2 * interval);
+        QCoreApplication::processEvents(); // finds the expiry
+        QMetaObject::invokeMethod(
+            &owner, [&] { order += u'l'; }, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCOMPARE(order, u"tltlt"_s);
 }
 
 void tst_Timer::stoppedFromItsOwnHandler_data()

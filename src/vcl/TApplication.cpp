@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <utility>
 
 namespace vcl {
 
@@ -40,6 +42,43 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
     }
 }
 
+// What the error being handled says: what() of a standard exception, else its type.
+QByteArray describeCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        const std::type_info *type = abi::__cxa_current_exception_type();
+        if (!type)
+            return "unknown error";
+        int status = 0;
+        char *name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+        const QByteArray described = "exception of type " + QByteArray(name ? name : type->name());
+        std::free(name);
+        return described;
+    }
+}
+
+// Qt lets no exception through its event loop, so every event is delivered under a catch: an
+// error escaping a handler is reported there and the loop goes on.
+class GuardedApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            TApplication::reportException();
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -47,8 +86,10 @@ TApplication::TApplication(int &argc, char **argv)
     , m_argv(argv)
 {
     Application = this;
-    if (argc > 0 && argv[0])
-        g_programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+    if (argc > 0 && argv[0]) {
+        m_startedAs = QString::fromLocal8Bit(argv[0]);
+        g_programName = QFileInfo(m_startedAs).fileName().toLocal8Bit();
+    }
 }
 
 TApplication::~TApplication()
@@ -66,13 +107,14 @@ QString TApplication::titleFor(const QString &path)
 
 QString TApplication::Title() const
 {
-    return titleFor(QCoreApplication::applicationFilePath());
+    // The name it was started by: a link keeps its own name, where Qt would resolve it.
+    return titleFor(m_startedAs.isEmpty() ? QCoreApplication::applicationFilePath() : m_startedAs);
 }
 
 void TApplication::Initialize()
 {
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
-    m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    m_app = std::make_unique<GuardedApplication>(m_argc, m_argv);
     qInstallMessageHandler(previous);
     x11::exitOnLostConnection(g_programName);
 
@@ -115,11 +157,18 @@ void TApplication::addForm(std::unique_ptr<TForm> form)
     m_forms.push_back(std::move(form));
 }
 
+void TApplication::formConstructing(TForm *form)
+{
+    if (m_setReference)
+        std::exchange(m_setReference, nullptr)(form);
+}
+
 void TApplication::Run()
 {
     if (m_mainForm)
         m_mainForm->Show();
-    QApplication::exec();
+    if (!m_terminated) // the end taken already would leave nothing to stop the loop
+        QApplication::exec();
 }
 
 void TApplication::Terminate()
@@ -161,10 +210,16 @@ void TApplication::bringVisibleFormToFront()
     }
 }
 
-void TApplication::fail(const QString &what)
+void TApplication::reportException()
 {
-    std::fprintf(
-        stderr, "%s: cannot create a window: %s\n", g_programName.constData(), qPrintable(what));
+    std::fprintf(stderr, "%s: %s\n", g_programName.constData(),
+        describeCurrentException().replace('\n', ' ').constData());
+}
+
+void TApplication::failCreatingForm()
+{
+    std::fprintf(stderr, "%s: cannot create a window: %s\n", g_programName.constData(),
+        describeCurrentException().replace('\n', ' ').constData());
     std::exit(1);
 }
 

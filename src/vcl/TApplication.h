@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,14 +19,20 @@ class TaskbarEntry;
 // - Initialize() connects to the desktop. Without one it prints one line on stderr and ends the
 //   program with exit code 1, instead of Qt's abort.
 // - CreateForm() creates a form, owned by the application; the first one created is the main
-//   form. A form that cannot be created ends the program the same way.
+//   form. The reference it is given is set as soon as the form's construction starts, so the
+//   form's own creation code already finds it, and is set back to null if that code throws; the
+//   program then ends the same way.
 // - Run() shows the main form and dispatches events until Terminate()'s request is taken.
 // - Terminate() posts that request; asking twice is asking once. Taken inside a
-//   ProcessMessages() pass, the pass still finishes; the loop ends when control returns to it.
+//   ProcessMessages() pass, the pass still finishes; the loop ends when control returns to it,
+//   and no timer event starts in between.
 // - ProcessMessages() handles every pending event until none is left.
+// - An error (C++ exception) escaping an event handler is reported in one line on stderr,
+//   "<program>: <what it says>", and the loop goes on with the next event.
 // - On X11 the program has one task-bar entry of its own, which belongs to no form: titled
-//   Title(), with the program's icon (the Qt resource folder :/MAINICON). A close request
-//   through it closes the main form; activating it brings the visible form to the front.
+//   Title(), from the name the program was started by (argv[0]), with the program's icon (the
+//   Qt resource folder :/MAINICON). A close request through it closes the main form; activating
+//   it brings the visible form to the front.
 class TApplication : public QObject
 {
     Q_OBJECT
@@ -48,16 +55,23 @@ public:
     // cut at its first full stop, every letter after the first in lower case.
     static QString titleFor(const QString &path);
 
+    // For TForm's constructor: hands the form under construction to CreateForm's reference.
+    void formConstructing(TForm *form);
+    // For a catch block: one line on stderr naming the error being handled.
+    static void reportException();
+
 protected:
     bool event(QEvent *event) override;
 
 private:
     void addForm(std::unique_ptr<TForm> form);
     void bringVisibleFormToFront();
-    [[noreturn]] static void fail(const QString &what);
+    [[noreturn]] static void failCreatingForm();
 
     int &m_argc;
     char **m_argv;
+    QString m_startedAs; // argv[0]
+    std::function<void(TForm *)> m_setReference; // while CreateForm() waits for its form
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<TaskbarEntry> m_taskbarEntry;
     std::vector<std::unique_ptr<TForm>> m_forms; // destroyed before the QApplication
@@ -73,13 +87,13 @@ template<typename F> void TApplication::CreateForm(F *&reference)
 {
     static_assert(std::is_base_of_v<TForm, F>, "CreateForm makes forms");
     reference = nullptr;
+    m_setReference = [&reference](TForm *form) { reference = static_cast<F *>(form); };
     try {
-        auto form = std::make_unique<F>();
-        reference = form.get();
-        addForm(std::move(form));
-    } catch (const std::exception &e) {
+        addForm(std::make_unique<F>());
+    } catch (...) {
+        m_setReference = nullptr;
         reference = nullptr;
-        fail(QString::fromLocal8Bit(e.what()));
+        failCreatingForm();
     }
 }
 

@@ -16,6 +16,9 @@ namespace vcl {
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
 {
+    // Before anything of the form's own: its creation code may use the program-wide reference.
+    if (Application)
+        Application->formConstructing(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(m_color, p));

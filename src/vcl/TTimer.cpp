@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TTimer.h"
 
+#include "vcl/TApplication.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -18,6 +23,9 @@ timespec toTimespec(std::uint32_t ms)
 {
     return { static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L };
 }
+
+// Posted to the timer itself for an expiry that came while its handler ran.
+const QEvent::Type CatchUp = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 } // namespace
 
@@ -104,15 +112,40 @@ void TTimer::expired()
         m_expiredMeanwhile = true;
         return;
     }
+    fire();
+}
+
+bool TTimer::event(QEvent *event)
+{
+    if (event->type() != CatchUp)
+        return QObject::event(event);
+    m_catchUpPosted = false;
+    // Void if the timer was re-armed or an expiry has run the handler since.
+    if (m_expiredMeanwhile && !m_inHandler && running())
+        fire();
+    return true;
+}
+
+void TTimer::fire()
+{
+    if (Application && Application->Terminated())
+        return; // the loop is about to stop: nothing more starts
     const QPointer<TTimer> alive(this);
-    do {
-        m_expiredMeanwhile = false;
-        m_inHandler = true;
-        Q_EMIT OnTimer();
+    m_expiredMeanwhile = false;
+    m_inHandler = true;
+    // Also when the handler throws: the application reports the error, the timer goes on.
+    const auto handlerDone = qScopeGuard([&] {
         if (!alive)
             return;
         m_inHandler = false;
-    } while (m_expiredMeanwhile && running());
+        // The noted expiry runs the handler again, but only after the event loop has had its
+        // turn: run here and now, a handler slower than the interval would chain for ever.
+        if (m_expiredMeanwhile && running() && !m_catchUpPosted) {
+            m_catchUpPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(CatchUp));
+        }
+    });
+    Q_EMIT OnTimer();
 }
 
 } // namespace vcl

@@ -18,7 +18,12 @@ namespace vcl {
 // - Expiries lie on the grid start + k * Interval, whatever the handler's duration (no drift).
 // - However late the loop is, one OnTimer per wake-up; missed periods are dropped, not replayed.
 // - No re-entrancy: while OnTimer runs (and pumps events), this timer delivers nothing; its
-//   handler may disable or delete the timer.
+//   handler may disable or delete the timer. An expiry that came meanwhile gives one more event
+//   after the handler has returned, through the event loop: the loop always gets control back
+//   between two events, however slow the handler is.
+// - Once the application has taken the program's end (TApplication::Terminated()), no further
+//   OnTimer starts.
+// - An error escaping the handler leaves the timer as it was: the next expiry runs it again.
 // - If the kernel timer cannot be created, it warns once and never fires; it throws nothing.
 // It knows nothing about what the handler does; the windows connect OnTimer themselves.
 class TTimer : public QObject
@@ -44,10 +49,14 @@ public:
 Q_SIGNALS:
     void OnTimer();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     bool running() const { return m_fd >= 0 && m_enabled && m_interval != 0; }
     void rearm();
     void expired();
+    void fire();
 
     bool m_enabled = true;
     std::uint32_t m_interval = 1000;
@@ -55,6 +64,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     bool m_inHandler = false;
     bool m_expiredMeanwhile = false;
+    bool m_catchUpPosted = false; // the event for an expiry noted during the handler
 };
 
 } // namespace vcl
