@@ -9,9 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -20,10 +18,8 @@ const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString kInterface = QStringLiteral("org.freedesktop.ScreenSaver");
 // Long enough for a busy desktop, short enough that a hung service soon leaves the work to the
-// X server; the only call anyone waits for is the release at the end.
+// X server.
 constexpr int kTimeoutMs = 1500;
-// How long the end of the program waits for an Inhibit still unanswered.
-constexpr int kLastAnswerWaitMs = 250;
 
 QDBusMessage screenSaverCall(const QString &method)
 {
@@ -43,22 +39,14 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(QWidget *window)
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
-    m_wanted = false;
-    if (m_pendingInhibit) {
-        // Ended right after it was shown: give the answer a moment, so that the inhibition is
-        // released here and not only by the service's clean-up when we leave the bus.
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_pendingInhibit->isFinished() && clock.elapsed() < kLastAnswerWaitMs)
-            QThread::msleep(5);
+    // An answer that has come but not yet been delivered still counts; one that has not come is
+    // not waited for.
+    if (m_pendingInhibit && m_pendingInhibit->isFinished()) {
         const QDBusPendingReply<uint> reply = *m_pendingInhibit;
-        if (reply.isFinished() && reply.isValid())
+        if (reply.isValid())
             m_cookie = reply.value();
     }
     release();
-    // The program leaves the bus right after this: make sure the service has taken the release.
-    if (m_pendingRelease)
-        m_pendingRelease->waitForFinished();
 }
 
 bool ScreenSaverInhibitor::eventFilter(QObject *watched, QEvent *event)
@@ -113,7 +101,8 @@ void ScreenSaverInhibitor::release()
         QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
         call << *m_cookie;
         m_cookie.reset();
-        m_pendingRelease = QDBusConnection::sessionBus().asyncCall(call, kTimeoutMs);
+        // Sent without asking for an answer: the program may be ending, and waits for nothing.
+        QDBusConnection::sessionBus().send(call);
     }
     if (m_x11Suspended)
         suspendX11ScreenSaver(false);

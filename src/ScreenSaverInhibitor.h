@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDBusPendingCall>
 #include <QObject>
 
 #include <optional>
@@ -14,8 +13,10 @@ class QWidget;
 // org.freedesktop.ScreenSaver service on the session bus for an inhibition; where no such service
 // answers and the program runs on X11, it suspends the X server's own screen saver instead. Hiding
 // or destroying the window releases either. It watches the window itself, so attaching it is all
-// a window has to do. A missing bus or service is no error: nothing is printed, and only the
-// window's destruction, at the program's end, waits on the bus, and then briefly.
+// a window has to do. A missing bus or service is no error: nothing is printed, and nothing ever
+// waits on the bus, so a hung service cannot hold up the program's end. An Inhibit still
+// unanswered at the end is left to the service, which drops the inhibitions of a program that
+// leaves the bus.
 class ScreenSaverInhibitor final : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,5 @@ private:
     bool m_wanted = false; // the window is shown
     QDBusPendingCallWatcher *m_pendingInhibit = nullptr;
     std::optional<uint> m_cookie;
-    std::optional<QDBusPendingCall> m_pendingRelease;
     bool m_x11Suspended = false;
 };

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The stand-in service, a child process for as long as the object lives.
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void answerAfterHide_data();
     void answerAfterHide();
     void noService();
+    void hungService_data();
     void hungService();
 };
 
@@ -139,6 +142,7 @@ void tst_ScreenSaverInhibitor::inhibitsWhileShown()
     const QString cookie = fields[3];
 
     if (destroy) {
+        QTest::qWait(100); // the answer is in: an Inhibit unanswered at the end is not waited for
         window.reset();
         QTRY_COMPARE(service.calls().size(), 2);
     } else {
@@ -197,9 +201,21 @@ void tst_ScreenSaverInhibitor::noService()
     QVERIFY(clock.elapsed() < 500);
 }
 
+void tst_ScreenSaverInhibitor::hungService_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("Inhibit never answered") << u"--no-reply"_s << QStringList { u"Inhibit"_s };
+    QTest::newRow("UnInhibit never answered")
+        << u"--no-reply-uninhibit"_s << QStringList { u"Inhibit"_s, u"UnInhibit"_s };
+}
+
+// The program's end waits for no answer from the bus.
 void tst_ScreenSaverInhibitor::hungService()
 {
-    FakeScreenSaver service({ QStringLiteral("--no-reply") });
+    QFETCH(QString, option);
+    QFETCH(QStringList, calls);
+    FakeScreenSaver service({ option });
     QVERIFY(service.ready());
     auto window = makeWindow();
     QElapsedTimer clock;
@@ -207,12 +223,13 @@ void tst_ScreenSaverInhibitor::hungService()
     window->show();
     QVERIFY(clock.elapsed() < 500);
     QTRY_COMPARE(service.calls().size(), 1);
-    // Ending while the service is silent waits a moment for its answer, but not the call's
-    // whole timeout.
+    QTest::qWait(100); // an answer, if one comes, has come
     clock.restart();
     window.reset();
-    QVERIFY(clock.elapsed() < 1000);
-    QCOMPARE(service.calls().size(), 1);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+    QTRY_COMPARE(service.calls().size(), calls.size());
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        QVERIFY(service.calls()[i].startsWith(calls[i] + u'\t'));
 }
 
 QTEST_MAIN(tst_ScreenSaverInhibitor)

@@ -6,7 +6,8 @@
 It prints "ready" once it owns the name, then one line per call, before answering it:
   Inhibit <TAB> application name <TAB> reason <TAB> cookie
   UnInhibit <TAB> cookie
-Options: --delay-ms N answers Inhibit only after N milliseconds; --no-reply never answers it.
+Options: --delay-ms N answers Inhibit only after N milliseconds; --no-reply never answers it;
+--no-reply-uninhibit answers Inhibit but never UnInhibit.
 Needs Debian's python3-dbus and python3-gi, hence /usr/bin/python3.
 """
 import argparse
@@ -26,10 +27,11 @@ def say(*fields):
 
 
 class ScreenSaver(dbus.service.Object):
-    def __init__(self, bus, delay_ms, reply):
+    def __init__(self, bus, delay_ms, reply, reply_uninhibit):
         super().__init__(bus, '/org/freedesktop/ScreenSaver')
         self.delay_ms = delay_ms
         self.reply = reply
+        self.reply_uninhibit = reply_uninhibit
         self.next_cookie = 4711  # not 0 or 1, so a made-up cookie is noticed
 
     @dbus.service.method(NAME, in_signature='ss', out_signature='u',
@@ -45,19 +47,23 @@ class ScreenSaver(dbus.service.Object):
         else:
             answer(dbus.UInt32(cookie))
 
-    @dbus.service.method(NAME, in_signature='u', out_signature='')
-    def UnInhibit(self, cookie):
+    @dbus.service.method(NAME, in_signature='u', out_signature='',
+                         async_callbacks=('answer', 'fail'))
+    def UnInhibit(self, cookie, answer, fail):
         say('UnInhibit', int(cookie))
+        if self.reply_uninhibit:
+            answer()
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--delay-ms', type=int, default=0)
     parser.add_argument('--no-reply', action='store_true')
+    parser.add_argument('--no-reply-uninhibit', action='store_true')
     args = parser.parse_args()
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    ScreenSaver(bus, args.delay_ms, not args.no_reply)  # the connection keeps it
+    ScreenSaver(bus, args.delay_ms, not args.no_reply, not args.no_reply_uninhibit)  # the connection keeps it
     # A stand-in that was just stopped may still own the name for a moment.
     for _ in range(100):
         reply = bus.request_name(NAME, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
