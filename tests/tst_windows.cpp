@@ -35,8 +35,8 @@ void tst_Windows::startsWithTheSettingsWindow()
     QCOMPARE(p.app().MainForm(), Form2);
     // The program's own picture in each size it comes in; the form library's default font.
     QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
-    std::sort(iconSizes.begin(), iconSizes.end(),
-        [](QSize a, QSize b) { return a.width() < b.width(); });
+    std::sort(
+        iconSizes.begin(), iconSizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     QCOMPARE(iconSizes, (QList<QSize> { { 32, 32 }, { 48, 48 } }));
     QCOMPARE(QApplication::font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(QApplication::font().pointSize(), 8);
@@ -159,12 +159,25 @@ void tst_Windows::ticksReadTheFieldsLiveAndShowTheColour()
     Program::applyWithTimerParked();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 
+    // Three channels change, the window's palette once: what Qt paints is the colour after blue.
+    struct PaletteChanges : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::PaletteChange;
+            return false;
+        }
+    } paletteChanges;
+    Form1->installEventFilter(&paletteChanges);
     Form1->Timer1Timer();
     QCOMPARE(Form1->Color(), 0x020401);
+    QCOMPARE(paletteChanges.count, 1);
     p.settings().SpinEdit1->setText(QStringLiteral("x10")); // 16
     p.settings().SpinEdit3->setText(QStringLiteral("abc")); // reads as 0
     Form1->Timer1Timer();
     QCOMPARE(Form1->Color(), 0x040411);
+    QCOMPARE(paletteChanges.count, 2);
 
     const QImage shown = Form1->grab().toImage();
     QCOMPARE(

@@ -10,24 +10,29 @@ class QWidget;
 
 namespace vcl {
 
-// A cheaper road than Qt's painting for a window that shows nothing but one colour. A form
-// attaches one, where the platform offers one, before its native window exists; from then on it
-// tells the fill its colour and Qt paints nothing of it.
+// How a window that shows nothing but one colour gets it on screen, by the cheapest road the
+// platform offers. A form attaches one before its native window exists; from then on it tells
+// the fill its colour.
 // - setColour() only records the colour: a burst of changes costs nothing on screen.
-// - show() puts the latest colour on screen; the fill also does so by itself before the event
-//   loop waits. A colour already shown costs nothing.
+// - show() puts the latest colour on screen, or, where the compositor sets the pace, as soon as
+//   it asks for the next frame; the fill also shows by itself before the event loop waits. A
+//   colour already shown costs nothing.
 // - exposed() is for the window's paint events: the parts the windowing system uncovered.
+// - replacesPainting(): Qt must paint nothing of the window (no paint engine); otherwise Qt still
+//   paints it when it is exposed.
 class ColourFill : public QObject
 {
     Q_OBJECT
 
 public:
-    // The platform's fill for `window`, owned by it, or none where Qt's painting is the only road.
+    // The platform's fill for `window`, owned by it: the X server's, the Wayland compositor's, or
+    // Qt's painting, with one palette change per showing.
     static ColourFill *attach(QWidget *window);
 
     virtual void setColour(TColor colour) = 0;
     virtual void show() = 0;
     virtual void exposed() = 0;
+    virtual bool replacesPainting() const = 0;
 
 protected:
     using QObject::QObject;

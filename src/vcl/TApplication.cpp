@@ -3,6 +3,7 @@
 #include "vcl/TApplication.h"
 
 #include "vcl/TaskbarEntry.h"
+#include "vcl/Wayland.h"
 #include "vcl/X11.h"
 
 #include <QDir>
@@ -117,6 +118,7 @@ void TApplication::Initialize()
     m_app = std::make_unique<GuardedApplication>(m_argc, m_argv);
     qInstallMessageHandler(previous);
     x11::exitOnLostConnection(g_programName);
+    wayland::preferServerDecorations(); // before the first window is shown
 
     QApplication::setQuitOnLastWindowClosed(false); // only Terminate() ends the program
     // The forms are designed for "MS Sans Serif", which Linux lacks; Liberation Sans has close

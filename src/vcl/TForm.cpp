@@ -196,7 +196,7 @@ void TForm::setVisible(bool visible)
 
 QPaintEngine *TForm::paintEngine() const
 {
-    return m_fill ? nullptr : QWidget::paintEngine();
+    return m_fill && m_fill->replacesPainting() ? nullptr : QWidget::paintEngine();
 }
 
 void TForm::fillPendingColour()
@@ -209,7 +209,7 @@ void TForm::paintEvent(QPaintEvent *event)
 {
     if (m_fill)
         m_fill->exposed();
-    else
+    if (!m_fill || !m_fill->replacesPainting())
         QWidget::paintEvent(event);
 }
 

@@ -39,8 +39,8 @@ Q_ENUM_NS(TCloseAction)
 //   change of the work area and of the primary screen.
 // - Color: the client area's colour. Setting another colour repaints the form with the next pass
 //   of the event loop (or of ProcessMessages()); setting the same one does nothing. A form without
-//   child controls is shown by the platform's cheapest fill where there is one (ColourFill);
-//   elsewhere Qt paints it.
+//   child controls is shown by the platform's cheapest fill (ColourFill), once per pass however
+//   many colours were set, and on Wayland at the compositor's pace; Qt paints the others.
 // - Forms stay out of the task bar on X11: the application's own entry stands for them all.
 class TForm : public QWidget
 {
@@ -73,8 +73,8 @@ public:
     TAlign Align() const { return m_align; }
     void setAlign(TAlign align);
 
-    // Shows a colour set since the last fill now; called by ProcessMessages(). Nothing to do for
-    // a form that Qt paints.
+    // Shows a colour set since the last fill now (or at the compositor's next frame); called by
+    // ProcessMessages(). Nothing to do for a form with child controls.
     void fillPendingColour();
 
 Q_SIGNALS:

@@ -42,6 +42,7 @@ public:
     void setColour(TColor colour) override { m_colour = colour; }
     void show() override;
     void exposed() override { show(); }
+    bool replacesPainting() const override { return true; }
 
 private:
     QWidget *const m_window;

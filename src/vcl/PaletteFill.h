@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "vcl/ColourFill.h"
+
+class QWindow;
+
+namespace vcl {
+
+// Qt's own painting of a window in its colour, where the platform offers nothing cheaper: the
+// window's palette changes once per showing, however many colours were set since the last one.
+// At the compositor's pace, a colour is shown only once the compositor has asked for the next
+// frame (QWindow::requestUpdate()); the colours set meanwhile merge into the latest one.
+class PaletteFill final : public ColourFill
+{
+    Q_OBJECT
+
+public:
+    PaletteFill(QWidget *window, bool atCompositorPace);
+
+    void setColour(TColor colour) override { m_colour = colour; }
+    void show() override;
+    void exposed() override { }
+    bool replacesPainting() const override { return false; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *const m_window;
+    const bool m_paced;
+    QWindow *m_watched = nullptr; // the native window whose frames pace us
+    bool m_waiting = false; // a colour went out; the compositor has not asked for more yet
+    TColor m_colour = clBlack;
+    TColor m_shown = -1;
+};
+
+} // namespace vcl

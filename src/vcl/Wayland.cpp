@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/Wayland.h"
+
+#include "viewporter-client-protocol.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vcl::wayland {
+
+namespace {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+template<typename T>
+T *bind(wl_registry *registry, uint32_t name, const wl_interface *interface, uint32_t version)
+{
+    return static_cast<T *>(wl_registry_bind(registry, name, interface, version));
+}
+
+void announce(
+    void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
+{
+    auto *g = static_cast<Globals *>(data);
+    if (!g->compositor && std::strcmp(interface, wl_compositor_interface.name) == 0)
+        g->compositor = bind<wl_compositor>(
+            registry, name, &wl_compositor_interface, std::min<uint32_t>(version, 4));
+    else if (!g->subcompositor && std::strcmp(interface, wl_subcompositor_interface.name) == 0)
+        g->subcompositor = bind<wl_subcompositor>(registry, name, &wl_subcompositor_interface, 1);
+    else if (!g->viewporter && std::strcmp(interface, wp_viewporter_interface.name) == 0)
+        g->viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, 1);
+    else if (!g->shm && std::strcmp(interface, wl_shm_interface.name) == 0)
+        g->shm = bind<wl_shm>(registry, name, &wl_shm_interface, 1);
+    else if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+        g->serverDecorations = true;
+}
+
+void withdraw(void *, wl_registry *, uint32_t) { }
+
+const wl_registry_listener registryListener = { announce, withdraw };
+
+// Binds on a queue of our own, so that the round trip dispatches nothing of Qt's; the globals
+// then move to the default queue, which Qt dispatches on this thread.
+Globals bindGlobals()
+{
+    Globals g;
+    auto *native = QGuiApplication::platformNativeInterface();
+    g.display = native ? static_cast<wl_display *>(
+                    native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
+                       : nullptr;
+    if (!g.display)
+        return g;
+    wl_event_queue *queue = wl_display_create_queue(g.display);
+    auto *wrapped = static_cast<wl_display *>(wl_proxy_create_wrapper(g.display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(wrapped), queue);
+    wl_registry *registry = wl_display_get_registry(wrapped);
+    wl_registry_add_listener(registry, &registryListener, &g);
+    wl_display_roundtrip_queue(g.display, queue);
+    for (void *proxy : { static_cast<void *>(g.compositor), static_cast<void *>(g.subcompositor),
+             static_cast<void *>(g.viewporter), static_cast<void *>(g.shm) }) {
+        if (proxy)
+            wl_proxy_set_queue(static_cast<wl_proxy *>(proxy), nullptr);
+    }
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(wrapped);
+    wl_event_queue_destroy(queue);
+    return g;
+}
+
+} // namespace
+
+const Globals *globals()
+{
+    // Bound on first use and kept for the life of the program, as Qt keeps its connection.
+    static const Globals g = onWayland() ? bindGlobals() : Globals {};
+    return g.display ? &g : nullptr;
+}
+
+void preferServerDecorations()
+{
+    const Globals *g = globals();
+    if (g && g->serverDecorations
+        && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+}
+
+wl_surface *surfaceOf(QWindow *window)
+{
+    auto *native = QGuiApplication::platformNativeInterface();
+    if (!window || !native || !globals())
+        return nullptr;
+    return static_cast<wl_surface *>(
+        native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
+}
+
+} // namespace vcl::wayland

@@ -1,0 +1,234 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/WaylandFill.h"
+
+#include "vcl/Wayland.h"
+#include "viewporter-client-protocol.h"
+
+#include <QAbstractEventDispatcher>
+#include <QEvent>
+#include <QPlatformSurfaceEvent>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+
+#include <wayland-client.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace vcl::wayland {
+
+namespace {
+
+constexpr std::size_t PixelSize = sizeof(std::uint32_t);
+
+} // namespace
+
+bool canFillOnCompositor()
+{
+    // Tests and comparisons can ask for Qt's painting where the compositor offers more.
+    if (qEnvironmentVariableIntValue("FARBO2_NO_COMPOSITOR_FILL") != 0)
+        return false;
+    const Globals *g = globals();
+    return g && g->compositor && g->subcompositor && g->viewporter && g->shm;
+}
+
+SurfaceFill::SurfaceFill(QWidget *window)
+    : ColourFill(window)
+    , m_window(window)
+{
+    createBuffers();
+    window->installEventFilter(this);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+        &SurfaceFill::show);
+}
+
+SurfaceFill::~SurfaceFill()
+{
+    tearDown();
+    for (Buffer &b : m_buffers) {
+        if (b.buffer)
+            wl_buffer_destroy(b.buffer);
+    }
+    if (m_pixels)
+        ::munmap(m_pixels, m_buffers.size() * PixelSize);
+}
+
+bool SurfaceFill::createBuffers()
+{
+    // One pool of a pixel per buffer: a buffer the compositor still reads is never written.
+    const std::size_t size = m_buffers.size() * PixelSize;
+    const int fd = ::memfd_create("farbo2-fill", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        ::close(fd);
+        return false;
+    }
+    void *pixels = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (pixels == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
+    m_pixels = pixels;
+    wl_shm_pool *pool = wl_shm_create_pool(globals()->shm, fd, static_cast<int32_t>(size));
+    for (std::size_t i = 0; i < m_buffers.size(); ++i) {
+        Buffer &b = m_buffers[i];
+        b.fill = this;
+        b.pixel = static_cast<std::uint32_t *>(m_pixels) + i;
+        b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * PixelSize), 1, 1,
+            static_cast<int32_t>(PixelSize), WL_SHM_FORMAT_XRGB8888);
+        wl_buffer_add_listener(b.buffer, bufferListener(), &b);
+    }
+    wl_shm_pool_destroy(pool); // the buffers keep the memory
+    ::close(fd);
+    return true;
+}
+
+void SurfaceFill::show()
+{
+    if (m_colour == m_shown || m_frame || !m_surface)
+        return;
+    Buffer *free = nullptr;
+    for (Buffer &b : m_buffers) {
+        if (b.buffer && !b.busy) {
+            free = &b;
+            break;
+        }
+    }
+    if (!free)
+        return; // the next release shows the latest colour
+    const QColor c = toQColor(m_colour);
+    *free->pixel = static_cast<std::uint32_t>(c.rgb() & 0xFFFFFF);
+    wl_surface_attach(m_surface, free->buffer, 0, 0);
+    wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
+    m_frame = wl_surface_frame(m_surface);
+    wl_callback_add_listener(m_frame, frameListener(), this);
+    wl_surface_commit(m_surface);
+    wl_display_flush(globals()->display);
+    free->busy = true;
+    m_shown = m_colour;
+}
+
+void SurfaceFill::exposed()
+{
+    // Called while Qt paints its surface, just before it commits it: a sub-surface made now is
+    // in that commit. A surface of Qt's other than the one we sit on is a new one.
+    wl_surface *parent = surfaceOf(m_window->windowHandle());
+    if (parent != m_parent || !m_surface) {
+        tearDown();
+        m_parent = parent;
+        build();
+    }
+    show();
+}
+
+void SurfaceFill::build()
+{
+    const Globals *g = globals();
+    if (!m_parent || !m_pixels)
+        return;
+    m_surface = wl_compositor_create_surface(g->compositor);
+    m_subsurface = wl_subcompositor_get_subsurface(g->subcompositor, m_surface, m_parent);
+    wl_subsurface_set_desync(m_subsurface); // our commits show without waiting for Qt's
+    const QMargins frame = m_window->windowHandle()->frameMargins(); // Qt's own title bar, if any
+    wl_subsurface_set_position(m_subsurface, frame.left(), frame.top());
+    wl_region *nothing = wl_compositor_create_region(g->compositor);
+    wl_surface_set_input_region(m_surface, nothing);
+    wl_region_destroy(nothing);
+    m_viewport = wp_viewporter_get_viewport(g->viewporter, m_surface);
+    fitToWindow();
+    m_shown = -1;
+    QWindow *w = m_window->windowHandle();
+    w->installEventFilter(this);
+    // Qt's Wayland window says when it lets go of its surface (hidden, or its role changed). Its
+    // class is private, so the signal is found by name.
+    if (auto *platformWindow = dynamic_cast<QObject *>(w->handle()))
+        connect(platformWindow, SIGNAL(wlSurfaceDestroyed()), this, SLOT(tearDown()),
+            Qt::UniqueConnection);
+}
+
+void SurfaceFill::fitToWindow()
+{
+    const int width = std::max(1, m_window->width());
+    const int height = std::max(1, m_window->height());
+    wp_viewport_set_destination(m_viewport, width, height);
+    // Opaque: the compositor need not draw what lies beneath.
+    wl_region *all = wl_compositor_create_region(globals()->compositor);
+    wl_region_add(all, 0, 0, width, height);
+    wl_surface_set_opaque_region(m_surface, all);
+    wl_region_destroy(all);
+}
+
+void SurfaceFill::tearDown()
+{
+    if (m_frame) {
+        wl_callback_destroy(m_frame);
+        m_frame = nullptr;
+    }
+    if (m_viewport)
+        wp_viewport_destroy(m_viewport);
+    if (m_subsurface)
+        wl_subsurface_destroy(m_subsurface);
+    if (m_surface)
+        wl_surface_destroy(m_surface);
+    m_viewport = nullptr;
+    m_subsurface = nullptr;
+    m_surface = nullptr;
+    m_parent = nullptr;
+    // A buffer attached to the destroyed surface is released with it; the compositor may not
+    // say so.
+    for (Buffer &b : m_buffers)
+        b.busy = false;
+}
+
+bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_window && m_surface) {
+            fitToWindow();
+            wl_surface_commit(m_surface);
+            wl_display_flush(globals()->display);
+        }
+        break;
+    case QEvent::PlatformSurface:
+        if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+            == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            tearDown();
+        break;
+    default:
+        break;
+    }
+    return ColourFill::eventFilter(watched, event);
+}
+
+void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
+{
+    auto *fill = static_cast<SurfaceFill *>(data);
+    wl_callback_destroy(callback);
+    fill->m_frame = nullptr;
+    fill->show(); // the latest colour, if it is not the one shown
+}
+
+void SurfaceFill::released(void *data, wl_buffer *)
+{
+    auto *b = static_cast<Buffer *>(data);
+    b->busy = false;
+    b->fill->show(); // in case every buffer was held when a colour was due
+}
+
+const wl_callback_listener *SurfaceFill::frameListener()
+{
+    static const wl_callback_listener listener = { frameDone };
+    return &listener;
+}
+
+const wl_buffer_listener *SurfaceFill::bufferListener()
+{
+    static const wl_buffer_listener listener = { released };
+    return &listener;
+}
+
+} // namespace vcl::wayland

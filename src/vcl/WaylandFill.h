@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Farbo 2 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "vcl/ColourFill.h"
+
+#include <array>
+#include <cstdint>
+
+struct wl_buffer;
+struct wl_buffer_listener;
+struct wl_callback;
+struct wl_callback_listener;
+struct wl_subsurface;
+struct wl_surface;
+struct wp_viewport;
+
+namespace vcl::wayland {
+
+// True when the program runs on Wayland and the compositor offers what SurfaceFill needs
+// (sub-surfaces, viewports, shared memory).
+bool canFillOnCompositor();
+
+// The colour of a window shown by the compositor from one pixel: a 1 x 1 shared-memory buffer,
+// scaled to the window by a viewport, on a sub-surface of our own that covers Qt's surface (Qt's
+// own surface may carry a viewport of Qt's; it is never touched). The sub-surface takes no
+// input, so the pointer reaches the window beneath it.
+// - Shows at the compositor's pace: a colour goes out only when the compositor has asked for the
+//   next frame; the colours set meanwhile merge into the latest one.
+// - Qt still paints its own surface when it is exposed or resized (a toplevel needs a buffer to
+//   be mapped); the sub-surface hides it. It is built at that paint, so that Qt's commit right
+//   after takes it in, and built again on every new surface of Qt's.
+class SurfaceFill final : public ColourFill
+{
+    Q_OBJECT
+
+public:
+    explicit SurfaceFill(QWidget *window);
+    ~SurfaceFill() override;
+
+    void setColour(TColor colour) override { m_colour = colour; }
+    void show() override;
+    void exposed() override;
+    bool replacesPainting() const override { return false; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void tearDown();
+
+private:
+    struct Buffer
+    {
+        SurfaceFill *fill = nullptr;
+        wl_buffer *buffer = nullptr;
+        std::uint32_t *pixel = nullptr;
+        bool busy = false; // held by the compositor until it releases it
+    };
+
+    bool createBuffers();
+    void build();
+    void fitToWindow();
+    static void frameDone(void *data, wl_callback *callback, std::uint32_t time);
+    static void released(void *data, wl_buffer *buffer);
+    static const wl_callback_listener *frameListener();
+    static const wl_buffer_listener *bufferListener();
+
+    QWidget *const m_window;
+    std::array<Buffer, 3> m_buffers {};
+    void *m_pixels = nullptr; // the mapped pool behind the buffers
+    wl_surface *m_parent = nullptr; // Qt's surface that the sub-surface sits on
+    wl_surface *m_surface = nullptr;
+    wl_subsurface *m_subsurface = nullptr;
+    wp_viewport *m_viewport = nullptr;
+    wl_callback *m_frame = nullptr; // set from a commit until the compositor wants the next frame
+    TColor m_colour = clBlack;
+    TColor m_shown = -1; // what the sub-surface shows; -1 for nothing yet
+};
+
+} // namespace vcl::wayland
