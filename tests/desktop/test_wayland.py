@@ -1,50 +1,136 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program on Wayland: weston runs nested in Xvfb (its x11 back end), so xdotool's clicks on
-weston's window reach the program as Wayland input and weston's output is read from the X root.
-The program ($FARBO2) gets no X display: the settings window appears, a click on "übernehmen"
-shows the light over the whole output, drifting through colours, and a click ends the program
-with exit status 0. It names its desktop entry for the task bar (xdg_toplevel's app_id).
+"""The program on Wayland: weston runs nested in Xvfb (its x11 back end), so xdotool's clicks and
+keys on weston's window reach the program as Wayland input, and what weston shows is read from
+the X root. The program ($FARBO2) gets no X display.
+
+Once for each road to the screen, the compositor's own fill (a sub-surface of one pixel, scaled)
+and Qt's painting (where the compositor offers no viewports; here forced by the program's switch):
+steps and interval typed into the settings window take effect, the light covers the whole output
+in one colour, its colours follow the cycle in order at the interval's rate, a new colour goes to
+the compositor only once it has asked for the next frame, and a click ends the program with 0.
+The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept.
 """
 
+import re
+import time
 import unittest
 
-from harness import MED_GRAY, Desktop, Person, Program, Weston, forms, ids, wait_for
+from harness import MED_GRAY, Desktop, Person, Program, Weston, forms, ids, match_ticks, trace
+from harness import wait_for
+
+STEPS = [3, 2, 4, 3, 2, 5]  # red rises by 3 instead of the default 1
+INTERVAL_MS = 8
+WATCH_SECONDS = 3
+
+# WAYLAND_DEBUG lines: "[time]  -> wl_surface@36.commit()" for requests, without the arrow for
+# events.
+MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(->)?\s*(\w+)@(\d+)\.(\w+)\((.*)\)$")
+
+
+def unpaced_commits(log):
+    """The commits of a new buffer, and those of them that no frame callback of the same surface
+    allowed: after a surface has shown a buffer, its next one may go out only once the compositor
+    has answered a frame callback of that surface ("done")."""
+    frames = {}  # callback id -> its surface
+    allowed = {}  # surface -> may it show a new buffer now
+    attached = set()
+    commits, faults = 0, []
+    for line in log.splitlines():
+        m = MESSAGE.match(line.strip())
+        if not m:
+            continue
+        request, interface, number, message, args = m.groups()
+        if request and interface == "wl_surface":
+            if message == "frame":
+                frames[re.search(r"wl_callback@(\d+)", args).group(1)] = number
+            elif message == "attach" and not args.startswith("nil"):
+                attached.add(number)
+            elif message == "commit" and number in attached:
+                attached.discard(number)
+                commits += 1
+                if not allowed.get(number, True):
+                    faults.append(line.strip())
+                allowed[number] = False
+        elif not request and interface == "wl_callback" and message == "done":
+            if number in frames:
+                allowed[frames.pop(number)] = True
+    return commits, faults
 
 
 class OnWayland(unittest.TestCase):
-    def test_start_apply_end(self):
+    ROADS = [
+        ("the compositor's fill", {}, True),
+        ("Qt's painting", {"FARBO2_NO_COMPOSITOR_FILL": "1"}, False),
+    ]
+
+    def test_display(self):
+        for road, env, subsurface in self.ROADS:
+            with self.subTest(road):
+                self.check_display(env, subsurface)
+
+    def check_display(self, env, subsurface):
         with Desktop(window_manager=False, dock=None) as desktop, Weston(desktop) as weston, \
-                Program([ids.FARBO2], weston.client_env(WAYLAND_DEBUG="client")) as program:
+                Program([ids.FARBO2], weston.client_env(WAYLAND_DEBUG="client", **env)) \
+                as program:
             width, height = weston.size
             person = Person(desktop)
 
             def output():
                 return person.snapshot(0, 0, width, height)
 
-            # The settings window: its client area is the only run of its grey.
+            # The settings window: its client area is the only run of its grey. Its fields take
+            # the keyboard as on X11.
             client = wait_for("the settings window", lambda: output().find_run(MED_GRAY, 60))
-            panel = forms.panel_rect()
-            click = (client[0] + panel[0] + panel[2] // 2, client[1] + panel[1] + panel[3] // 2)
-            self.assertEqual(output().pixel(*click), MED_GRAY)
-            person.click(*click)
+
+            def centre(rect):
+                return client[0] + rect[0] + rect[2] // 2, client[1] + rect[1] + rect[3] // 2
+
+            for field, text in ((0, str(STEPS[0])), (6, str(INTERVAL_MS))):
+                person.click(*centre(forms.field_rect(field)))
+                person.key("ctrl+a")
+                person.type(text)
+            panel = centre(forms.panel_rect())
+            self.assertEqual(output().pixel(*panel), MED_GRAY)
+            person.click(*panel)
 
             # The light: one colour over the whole output, but for the pointer's sprite.
             def light_colour():
                 shot = output()
                 colours = {shot.pixel(x, y) for x in range(5, width, 40)
                            for y in range(5, height, 40)
-                           if abs(x - click[0]) > 40 or abs(y - click[1]) > 40}
+                           if abs(x - panel[0]) > 40 or abs(y - panel[1]) > 40}
                 if len(colours) != 1:
                     return None
                 colour = colours.pop()
                 return colour if colour not in (weston.background, MED_GRAY) else None
 
-            first = wait_for("the light over the whole output", light_colour)
-            wait_for("the light to change colour",
-                     lambda: light_colour() not in (None, first), timeout=5)
-            self.assertTrue(program.running())
+            wait_for("the light over the whole output", light_colour)
+
+            # Its colours, sampled as fast as the X server answers: on the cycle of the typed
+            # steps, in its order, at the typed interval's rate (the compositor shows fewer
+            # frames than there are ticks, so ticks are skipped, but never reordered).
+            logged_from = len(program.output())
+            point = (width - 20, height - 20)
+            changes, started = [], time.monotonic()
+            while time.monotonic() - started < WATCH_SECONDS:
+                now, colour = time.monotonic(), person.pixel(*point)
+                if not changes or changes[-1][1] != colour:
+                    changes.append((now, colour))
+            log = program.output()[logged_from:]
+            ticks = match_ticks([c for _, c in changes], trace(STEPS, 20000))
+            rate = (ticks[-1] - ticks[0]) / (changes[-1][0] - changes[0][0])
+            expected = 1000 / INTERVAL_MS
+            self.assertGreater(rate, 0.75 * expected, f"ticks seen {ticks}")
+            self.assertLess(rate, 1.1 * expected, f"ticks seen {ticks}")
+            self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
+
+            commits, unpaced = unpaced_commits(log)
+            self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
+            self.assertEqual(unpaced[:5], [], f"colours faster than frames, of {commits}")
+            uses_subsurface = "get_subsurface(" in program.output()
+            self.assertEqual(uses_subsurface, subsurface, "the road to the screen")
 
             person.click(width // 4, height // 4)
             self.assertEqual(program.wait(), 0)
