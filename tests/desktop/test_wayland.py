@@ -14,6 +14,7 @@ The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace 
 """
 
 import re
+import subprocess
 import time
 import unittest
 
@@ -132,8 +133,14 @@ class OnWayland(unittest.TestCase):
             uses_subsurface = "get_subsurface(" in program.output()
             self.assertEqual(uses_subsurface, subsurface, "the road to the screen")
 
+            before = len(program.output())
             person.click(width // 4, height // 4)
-            self.assertEqual(program.wait(), 0)
+            try:
+                self.assertEqual(program.wait(), 0)
+            except subprocess.TimeoutExpired:
+                seen = [line for line in program.output()[before:].splitlines()
+                        if "wl_pointer" in line]
+                self.fail(f"a click did not end the program; its pointer saw {seen[:12]}")
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
 
