@@ -77,7 +77,7 @@ void tst_BadInput::enter(int number, Entry entry, const QString &text, bool leav
 {
     for (int i = 1; i < number; ++i)
         key(Qt::Key_Tab);
-    QLineEdit *editor = field(number)->editor();
+    QLineEdit *editor = field(number);
     QCOMPARE(QApplication::focusWidget(), editor);
     QVERIFY(editor->hasSelectedText());
     if (entry == Entry::Typed)

@@ -50,7 +50,7 @@ void tst_Panel::init()
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QVERIFY(m_field->editor()->hasFocus());
+    QVERIFY(m_field->hasFocus());
 }
 
 void tst_Panel::cleanup()
@@ -95,7 +95,7 @@ void tst_Panel::clickLeavesTheFocusedFieldAlone()
 {
     // Text outside the field's bounds, partly selected: the exit check would rewrite it.
     m_field->setText(u"-5"_s);
-    m_field->editor()->setSelection(1, 1);
+    m_field->setSelection(1, 1);
     QSignalSpy clicks(m_panel, &TPanel::OnClick);
     QSignalSpy focusChanges(qApp, &QApplication::focusChanged);
 
@@ -103,9 +103,9 @@ void tst_Panel::clickLeavesTheFocusedFieldAlone()
 
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(focusChanges.size(), 0);
-    QVERIFY(m_field->editor()->hasFocus());
+    QVERIFY(m_field->hasFocus());
     QCOMPARE(m_field->Text(), u"-5"_s);
-    QCOMPARE(m_field->editor()->selectedText(), u"5"_s);
+    QCOMPARE(m_field->selectedText(), u"5"_s);
     QCOMPARE(m_field->Value(), -5);
 }
 

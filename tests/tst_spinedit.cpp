@@ -153,8 +153,8 @@ void tst_SpinEdit::focusOtherWindow(bool withField)
 
 void tst_SpinEdit::firstActivationSelectsTheFocusedField()
 {
-    QVERIFY(m_first->editor()->hasFocus());
-    QCOMPARE(m_first->editor()->selectedText(), u"1"_s);
+    QVERIFY(m_first->hasFocus());
+    QCOMPARE(m_first->selectedText(), u"1"_s);
     QCOMPARE(m_second->Text(), u"2"_s);
     QCOMPARE(m_interval->Text(), u"10"_s);
 }
@@ -244,12 +244,12 @@ void tst_SpinEdit::typedKey()
     QFETCH(bool, accepted);
     QLocale::setDefault(QLocale(locale));
 
-    QSignalSpy returnPressed(m_first->editor(), &QLineEdit::returnPressed);
+    QSignalSpy returnPressed(m_first, &QLineEdit::returnPressed);
     m_first->setText(u"12"_s);
-    m_first->editor()->setCursorPosition(1);
+    m_first->setCursorPosition(1);
     QTest::sendKeyEvent(QTest::Click, m_window->windowHandle(), Qt::Key(key), text, Qt::NoModifier);
     QCOMPARE(m_first->Text(), accepted ? u"1"_s + text + u"2"_s : u"12"_s);
-    QCOMPARE(m_first->editor()->cursorPosition(), accepted ? 1 + text.size() : 1);
+    QCOMPARE(m_first->cursorPosition(), accepted ? 1 + text.size() : 1);
     QCOMPARE(returnPressed.size(), 0);
 }
 
@@ -270,10 +270,10 @@ void tst_SpinEdit::inputMethodCommit()
     QFETCH(QString, commit);
     QFETCH(bool, accepted);
     m_first->setText(u"12"_s);
-    m_first->editor()->setCursorPosition(1);
+    m_first->setCursorPosition(1);
     QInputMethodEvent event;
     event.setCommitString(commit);
-    QApplication::sendEvent(m_first->editor(), &event);
+    QApplication::sendEvent(m_first, &event);
     QCOMPARE(m_first->Text(), accepted ? u"1"_s + commit + u"2"_s : u"12"_s);
 }
 
@@ -289,13 +289,13 @@ void tst_SpinEdit::controlKeysWorkAsUsual()
     QCOMPARE(m_first->Text(), u"-4"_s);
     key(Qt::Key_Right);
     key(Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(m_first->editor()->selectedText(), u"4"_s);
+    QCOMPARE(m_first->selectedText(), u"4"_s);
     key(Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(m_first->Text(), u"-"_s);
     key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_first->Text(), u"-4"_s);
     key(Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_first->editor()->selectedText(), u"-4"_s);
+    QCOMPARE(m_first->selectedText(), u"-4"_s);
 }
 
 void tst_SpinEdit::paste_data()
@@ -316,7 +316,7 @@ void tst_SpinEdit::paste()
 {
     QFETCH(QString, pasted);
     QFETCH(int, value);
-    QVERIFY(m_first->editor()->hasSelectedText());
+    QVERIFY(m_first->hasSelectedText());
     pasteText(pasted);
     // QLineEdit shows a line feed as a space but keeps it in its text.
     QCOMPARE(m_first->Text(), pasted);
@@ -355,8 +355,8 @@ void tst_SpinEdit::contextMenuPaste()
         QSKIP("no clipboard on this platform");
     QGuiApplication::clipboard()->setText(u"ab"_s);
     m_first->setText(u"12"_s);
-    m_first->editor()->setSelection(1, 1);
-    QTest::mouseClick(m_first->editor(), Qt::RightButton);
+    m_first->setSelection(1, 1);
+    QTest::mouseClick(m_first, Qt::RightButton);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
     const QList<QAction *> actions = menu->actions();
@@ -369,9 +369,9 @@ void tst_SpinEdit::contextMenuPaste()
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(m_first->Text(), u"1ab"_s);
     // The focus coming back from the menu is no arrival: nothing gets selected.
-    QVERIFY(m_first->editor()->hasFocus());
-    QCOMPARE(m_first->editor()->selectedText(), QString());
-    QCOMPARE(m_first->editor()->cursorPosition(), 3);
+    QVERIFY(m_first->hasFocus());
+    QCOMPARE(m_first->selectedText(), QString());
+    QCOMPARE(m_first->cursorPosition(), 3);
 }
 
 void tst_SpinEdit::step_data()
@@ -430,16 +430,16 @@ void tst_SpinEdit::step()
     m_second->setText(text);
     if (byButton) {
         // The focus stays in another field until the press.
-        QVERIFY(m_first->editor()->hasFocus());
+        QVERIFY(m_first->hasFocus());
         QTest::mouseClick(up ? m_second->upButton() : m_second->downButton(), Qt::LeftButton);
     } else {
         key(Qt::Key_Tab);
-        QVERIFY(m_second->editor()->hasFocus());
+        QVERIFY(m_second->hasFocus());
         key(up ? Qt::Key_Up : Qt::Key_Down);
     }
     QCOMPARE(m_second->Text(), expected);
-    QVERIFY(m_second->editor()->hasFocus());
-    QCOMPARE(m_second->editor()->selectedText(), expected);
+    QVERIFY(m_second->hasFocus());
+    QCOMPARE(m_second->selectedText(), expected);
     QCOMPARE(m_first->Text(), u"1"_s);
 }
 
@@ -448,14 +448,14 @@ void tst_SpinEdit::holdingAButtonRepeats()
     QSignalSpy focusChanges(qApp, &QApplication::focusChanged);
     QTest::mousePress(m_interval->upButton(), Qt::LeftButton);
     // The press moves the focus and selects, the step waits for the click.
-    QVERIFY(m_interval->editor()->hasFocus());
-    QCOMPARE(m_interval->editor()->selectedText(), u"10"_s);
+    QVERIFY(m_interval->hasFocus());
+    QCOMPARE(m_interval->selectedText(), u"10"_s);
     QTest::qWait(900);
     QTest::mouseRelease(m_interval->upButton(), Qt::LeftButton);
     // The first repeat comes after 300 ms, then one every 100 ms; the release adds one more.
     const int value = m_interval->Value();
     QVERIFY2(value >= 13 && value <= 18, qPrintable(m_interval->Text()));
-    QCOMPARE(m_interval->editor()->selectedText(), m_interval->Text());
+    QCOMPARE(m_interval->selectedText(), m_interval->Text());
     QCOMPARE(focusChanges.size(), 1);
     QVERIFY(!m_interval->upButton()->hasFocus());
 }
@@ -510,26 +510,26 @@ void tst_SpinEdit::exitCheck()
     QFETCH(QString, expected);
 
     m_first->setText(text);
-    m_first->editor()->setSelection(0, 1);
-    const QString selectedBefore = m_first->editor()->selectedText();
-    QVERIFY(m_first->editor()->hasFocus());
+    m_first->setSelection(0, 1);
+    const QString selectedBefore = m_first->selectedText();
+    QVERIFY(m_first->hasFocus());
     QSignalSpy clicks(m_panel, &TPanel::OnClick);
     switch (way) {
     case Leave::Tab:
         key(Qt::Key_Tab);
-        QVERIFY(m_second->editor()->hasFocus());
+        QVERIFY(m_second->hasFocus());
         break;
     case Leave::Backtab:
         key(Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(m_interval->editor()->hasFocus());
+        QVERIFY(m_interval->hasFocus());
         break;
     case Leave::ClickOtherField:
-        QTest::mouseClick(m_interval->editor(), Qt::LeftButton);
-        QVERIFY(m_interval->editor()->hasFocus());
+        QTest::mouseClick(m_interval, Qt::LeftButton);
+        QVERIFY(m_interval->hasFocus());
         break;
     case Leave::PressOtherFieldsButton:
         QTest::mouseClick(m_second->downButton(), Qt::LeftButton);
-        QVERIFY(m_second->editor()->hasFocus());
+        QVERIFY(m_second->hasFocus());
         QCOMPARE(m_second->Text(), u"1"_s);
         break;
     case Leave::HideWindow:
@@ -543,8 +543,8 @@ void tst_SpinEdit::exitCheck()
     case Leave::ClickPanel:
         QTest::mouseClick(m_panel, Qt::LeftButton);
         QCOMPARE(clicks.size(), 1);
-        QVERIFY(m_first->editor()->hasFocus());
-        QCOMPARE(m_first->editor()->selectedText(), selectedBefore);
+        QVERIFY(m_first->hasFocus());
+        QCOMPARE(m_first->selectedText(), selectedBefore);
         break;
     }
     QCOMPARE(m_first->Text(), expected);
@@ -568,7 +568,7 @@ void tst_SpinEdit::selectionOnArrival()
     QFETCH(QString, selected);
 
     m_interval->setText(u"123"_s);
-    QLineEdit *editor = m_interval->editor();
+    TSpinEdit *field = m_interval;
     QPoint clickPos;
     switch (way) {
     case Arrive::Tab:
@@ -581,8 +581,9 @@ void tst_SpinEdit::selectionOnArrival()
     case Arrive::ClickIntoText:
         // Into the second digit, nearer its left edge.
         clickPos
-            = QPoint(editor->fontMetrics().horizontalAdvance(u"1"_s) + 4, editor->height() / 2);
-        QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, clickPos);
+            = QPoint(field->textRect().left() + field->fontMetrics().horizontalAdvance(u"1"_s) + 4,
+                field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, clickPos);
         break;
     case Arrive::ClickOnBorder:
         QTest::mouseClick(
@@ -592,30 +593,30 @@ void tst_SpinEdit::selectionOnArrival()
         QTest::mouseClick(m_interval->upButton(), Qt::LeftButton);
         break;
     }
-    QVERIFY(editor->hasFocus());
-    QCOMPARE(editor->selectedText(), selected);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), selected);
     if (way == Arrive::ClickIntoText) {
-        QCOMPARE(editor->cursorPosition(), editor->cursorPositionAt(clickPos));
-        QVERIFY(editor->cursorPosition() > 0 && editor->cursorPosition() < 3);
+        QCOMPARE(field->cursorPosition(), field->cursorPositionAt(clickPos));
+        QVERIFY(field->cursorPosition() > 0 && field->cursorPosition() < 3);
     }
 }
 
 void tst_SpinEdit::returningToTheWindowKeepsSelectionAndText()
 {
     m_first->setText(u"300"_s);
-    m_first->editor()->setSelection(1, 1);
+    m_first->setSelection(1, 1);
     focusOtherWindow(true);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QVERIFY(m_first->editor()->hasFocus());
+    QVERIFY(m_first->hasFocus());
     QCOMPARE(m_first->Text(), u"300"_s);
-    QCOMPARE(m_first->editor()->selectedText(), u"0"_s);
-    QCOMPARE(m_first->editor()->selectionStart(), 1);
+    QCOMPARE(m_first->selectedText(), u"0"_s);
+    QCOMPARE(m_first->selectionStart(), 1);
 
     // The next move inside the window is an exit again.
     key(Qt::Key_Tab);
     QCOMPARE(m_first->Text(), u"5"_s);
-    QCOMPARE(m_second->editor()->selectedText(), u"2"_s);
+    QCOMPARE(m_second->selectedText(), u"2"_s);
 }
 
 void tst_SpinEdit::tabOrderWrapsAndSkipsThePanel()
@@ -623,12 +624,12 @@ void tst_SpinEdit::tabOrderWrapsAndSkipsThePanel()
     const QList<TSpinEdit *> order { m_second, m_interval, m_first, m_second };
     for (TSpinEdit *next : order) {
         key(Qt::Key_Tab);
-        QVERIFY(next->editor()->hasFocus());
-        QCOMPARE(next->editor()->selectedText(), next->Text());
+        QVERIFY(next->hasFocus());
+        QCOMPARE(next->selectedText(), next->Text());
     }
     for (TSpinEdit *previous : { m_first, m_interval }) {
         key(Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(previous->editor()->hasFocus());
+        QVERIFY(previous->hasFocus());
     }
 }
 
@@ -673,8 +674,7 @@ void tst_SpinEdit::look()
     QCOMPARE(up.top(), frame);
     QCOMPARE(down.top(), up.bottom() + 1);
     QCOMPARE(down.bottom(), h - 1 - frame);
-    QCOMPARE(m_interval->editor()->geometry().right(), up.left() - 1);
-    QCOMPARE(m_interval->editor()->font(), m_interval->font());
+    QCOMPARE(m_interval->textRect().right(), up.left() - 1);
 }
 
 QTEST_MAIN(tst_SpinEdit)

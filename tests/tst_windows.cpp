@@ -62,8 +62,8 @@ void tst_Windows::startsWithTheSettingsWindow()
     for (vcl::TSpinEdit *f : fields)
         texts << f->Text();
     QCOMPARE(texts, QString::fromLatin1("1 2 4 3 2 5 10").split(QLatin1Char(' ')));
-    QCOMPARE(QApplication::focusWidget(), p.settings().SpinEdit1->editor());
-    QCOMPARE(p.settings().SpinEdit1->editor()->selectedText(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), p.settings().SpinEdit1);
+    QCOMPARE(p.settings().SpinEdit1->selectedText(), QStringLiteral("1"));
 
     // Every caption fits the size its label was designed with.
     for (QLabel *label : Form2->findChildren<QLabel *>())
@@ -79,10 +79,10 @@ void tst_Windows::tabCyclesThroughTheFields()
         p.settings().SpinEdit7, p.settings().SpinEdit1 };
     for (vcl::TSpinEdit *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next->editor());
+        QCOMPARE(QApplication::focusWidget(), next);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), p.settings().SpinEdit7->editor());
+    QCOMPARE(QApplication::focusWidget(), p.settings().SpinEdit7);
 }
 
 void tst_Windows::applyHandsOverTheInterval_data()
@@ -103,7 +103,7 @@ void tst_Windows::applyHandsOverTheInterval()
     QFETCH(uint, interval);
     Program p;
     QVERIFY(p.showSettings());
-    p.settings().SpinEdit7->editor()->setFocus(Qt::TabFocusReason);
+    p.settings().SpinEdit7->setFocus(Qt::TabFocusReason);
     p.settings().SpinEdit7->setText(text);
 
     Program::clickPanel();
@@ -120,13 +120,13 @@ void tst_Windows::applyKeepsTheFocusedFieldAsItStands()
     Program p;
     QVERIFY(p.showSettings());
     // A field left by Tab is pulled into its bounds ...
-    p.settings().SpinEdit3->editor()->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(p.settings().SpinEdit3->editor(), QStringLiteral("9"));
-    QTest::keyClick(p.settings().SpinEdit3->editor(), Qt::Key_Tab);
+    p.settings().SpinEdit3->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(p.settings().SpinEdit3, QStringLiteral("9"));
+    QTest::keyClick(p.settings().SpinEdit3, Qt::Key_Tab);
     QCOMPARE(p.settings().SpinEdit3->Text(), QStringLiteral("5"));
     // ... the focused one is not, since the panel takes no focus.
-    p.settings().SpinEdit1->editor()->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(p.settings().SpinEdit1->editor(), QStringLiteral("9"));
+    p.settings().SpinEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(p.settings().SpinEdit1, QStringLiteral("9"));
     Program::applyWithTimerParked();
     QCOMPARE(p.settings().SpinEdit1->Text(), QStringLiteral("9"));
 

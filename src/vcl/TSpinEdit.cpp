@@ -8,14 +8,15 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <qdrawutil.h>
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -70,23 +71,20 @@ bool isTypeable(const QString &text)
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget *parent)
-    : QWidget(parent)
-    , m_editor(new QLineEdit(QStringLiteral("0"), this))
+    : QLineEdit(QStringLiteral("0"), parent)
     , m_up(new QToolButton(this))
     , m_down(new QToolButton(this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_editor);
     setAttribute(Qt::WA_OpaquePaintEvent);
-
-    m_editor->setObjectName(QStringLiteral("editor"));
-    m_editor->setFrame(false);
-    m_editor->setMaxLength(std::numeric_limits<int>::max());
-    m_editor->installEventFilter(this);
+    setFrame(false); // the border is ours
+    setMaxLength(std::numeric_limits<int>::max());
+    setMouseTracking(true); // the I-beam only over the text, not over the border
 
     for (QToolButton *button : { m_up, m_down }) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
+        button->setCursor(Qt::ArrowCursor);
         connect(button, &QToolButton::pressed, this, &TSpinEdit::pressButton);
     }
     m_up->setObjectName(QStringLiteral("up"));
@@ -114,7 +112,7 @@ void TSpinEdit::setMaxValue(int maxValue)
 
 int TSpinEdit::Value() const
 {
-    const QString text = m_editor->text();
+    const QString text = this->text();
     return spintext::valueOf(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
                                  static_cast<std::size_t>(text.size())),
         m_minValue);
@@ -122,17 +120,7 @@ int TSpinEdit::Value() const
 
 void TSpinEdit::setValue(int value)
 {
-    m_editor->setText(QString::number(pulledIntoBounds(value, m_minValue, m_maxValue)));
-}
-
-QString TSpinEdit::Text() const
-{
-    return m_editor->text();
-}
-
-void TSpinEdit::setText(const QString &text)
-{
-    m_editor->setText(text);
+    setText(QString::number(pulledIntoBounds(value, m_minValue, m_maxValue)));
 }
 
 void TSpinEdit::setColor(TColor color)
@@ -150,10 +138,10 @@ void TSpinEdit::setCtl3D(bool ctl3D)
     update();
 }
 
-QSize TSpinEdit::sizeHint() const
+QRect TSpinEdit::textRect() const
 {
-    const QSize editor = m_editor->sizeHint();
-    return { editor.width() + buttonWidth + 2 * frameWidth(), editor.height() + 2 * frameWidth() };
+    const int frame = frameWidth();
+    return rect().adjusted(frame, frame, -frame - buttonWidth, -frame);
 }
 
 QSize TSpinEdit::minimumSizeHint() const
@@ -166,17 +154,17 @@ void TSpinEdit::step(int delta)
 {
     const std::int64_t value
         = pulledIntoBounds(std::int64_t { Value() } + delta, m_minValue, m_maxValue);
-    m_editor->setText(QString::number(value));
-    m_editor->selectAll();
+    setText(QString::number(value));
+    selectAll();
 }
 
 void TSpinEdit::pressButton()
 {
     // Qt has usually moved the focus here already (the field takes click focus for its buttons);
     // this covers a press that reached the button some other way.
-    if (!m_editor->hasFocus())
-        m_editor->setFocus(Qt::MouseFocusReason);
-    m_editor->selectAll();
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    selectAll();
 }
 
 void TSpinEdit::exitCheck()
@@ -218,53 +206,108 @@ bool TSpinEdit::filterKey(QKeyEvent *event)
     return true;
 }
 
-bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
+void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (watched != m_editor)
-        return QWidget::eventFilter(watched, event);
-
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return filterKey(static_cast<QKeyEvent *>(event));
-    case QEvent::InputMethod: {
-        // Text committed by an input method is typed text too.
-        auto *ime = static_cast<QInputMethodEvent *>(event);
-        if (!ime->commitString().isEmpty() && !isTypeable(ime->commitString())) {
-            QApplication::beep();
-            ime->setCommitString(QString());
-        }
-        break;
-    }
-    case QEvent::FocusIn: {
-        // Selected before QLineEdit sees the event, so that it shows no cursor in the selection.
-        // A mouse press into the text comes right after its focus event and puts the cursor
-        // where it was clicked; a press on the border or a button leaves the text selected.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool windowReturns
-            = reason == Qt::ActiveWindowFocusReason && m_keptFocusWhileInactive;
-        m_keptFocusWhileInactive = false;
-        if (reason != Qt::PopupFocusReason && !windowReturns)
-            m_editor->selectAll();
-        break;
-    }
-    case QEvent::FocusOut: {
-        // The focus comes with ActiveWindowFocusReason both on the window's first activation and
-        // on its return; only a return follows a focus loss with that reason.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason)
-            m_keptFocusWhileInactive = reason == Qt::ActiveWindowFocusReason;
-        break;
-    }
-    default:
-        break;
-    }
-    return false;
+    if (filterKey(event))
+        event->accept();
+    else
+        QLineEdit::keyPressEvent(event);
 }
 
-void TSpinEdit::paintEvent(QPaintEvent *)
+void TSpinEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    // Text committed by an input method is typed text too.
+    if (!event->commitString().isEmpty() && !isTypeable(event->commitString())) {
+        QApplication::beep();
+        event->setCommitString(QString());
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent *event)
+{
+    // Selected before QLineEdit sees the event, so that it shows no cursor in the selection.
+    // A mouse press into the text comes right after its focus event and puts the cursor where it
+    // was clicked; a press on the border or a button leaves the text selected.
+    const Qt::FocusReason reason = event->reason();
+    const bool windowReturns = reason == Qt::ActiveWindowFocusReason && m_keptFocusWhileInactive;
+    m_keptFocusWhileInactive = false;
+    if (reason != Qt::PopupFocusReason && !windowReturns)
+        selectAll();
+    QLineEdit::focusInEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    // The focus comes with ActiveWindowFocusReason both on the window's first activation and on
+    // its return; only a return follows a focus loss with that reason.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason)
+        m_keptFocusWhileInactive = reason == Qt::ActiveWindowFocusReason;
+    QLineEdit::focusOutEvent(event);
+}
+
+bool TSpinEdit::onBorder(QMouseEvent *event)
+{
+    return !textRect().contains(event->position().toPoint());
+}
+
+void TSpinEdit::mousePressEvent(QMouseEvent *event)
+{
+    m_pressOnBorder = onBorder(event);
+    if (m_pressOnBorder)
+        event->accept();
+    else
+        QLineEdit::mousePressEvent(event);
+}
+
+void TSpinEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    const Qt::CursorShape shape = onBorder(event) ? Qt::ArrowCursor : Qt::IBeamCursor;
+    if (event->buttons() == Qt::NoButton && cursor().shape() != shape)
+        setCursor(shape);
+    if (m_pressOnBorder)
+        event->accept();
+    else
+        QLineEdit::mouseMoveEvent(event);
+}
+
+void TSpinEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool pressOnBorder = std::exchange(m_pressOnBorder, false);
+    if (pressOnBorder)
+        event->accept();
+    else
+        QLineEdit::mouseReleaseEvent(event);
+}
+
+void TSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressOnBorder = onBorder(event);
+    if (m_pressOnBorder)
+        event->accept();
+    else
+        QLineEdit::mouseDoubleClickEvent(event);
+}
+
+#ifndef QT_NO_CONTEXTMENU
+void TSpinEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse && !textRect().contains(event->pos()))
+        event->ignore();
+    else
+        QLineEdit::contextMenuEvent(event);
+}
+#endif
+
+void TSpinEdit::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(m_color, palette()));
+    }
+    QLineEdit::paintEvent(event); // the text, clipped to textRect()
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(m_color, palette()));
     if (m_ctl3D) {
         qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
     } else {
@@ -273,8 +316,9 @@ void TSpinEdit::paintEvent(QPaintEvent *)
     }
 }
 
-void TSpinEdit::resizeEvent(QResizeEvent *)
+void TSpinEdit::resizeEvent(QResizeEvent *event)
 {
+    QLineEdit::resizeEvent(event);
     layoutChildren();
 }
 
@@ -283,7 +327,7 @@ void TSpinEdit::changeEvent(QEvent *event)
     // A system colour (top bit set) comes from the palette.
     if (event->type() == QEvent::PaletteChange)
         updateColors();
-    QWidget::changeEvent(event);
+    QLineEdit::changeEvent(event);
 }
 
 int TSpinEdit::frameWidth() const
@@ -293,19 +337,23 @@ int TSpinEdit::frameWidth() const
 
 void TSpinEdit::layoutChildren()
 {
-    const QRect inner = rect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth());
+    const int frame = frameWidth();
+    setTextMargins(frame, frame, frame + buttonWidth, frame);
+    const QRect inner = rect().adjusted(frame, frame, -frame, -frame);
     const int buttonLeft = inner.right() + 1 - buttonWidth;
     const int upHeight = inner.height() / 2;
-    m_editor->setGeometry(inner.left(), inner.top(), buttonLeft - inner.left(), inner.height());
     m_up->setGeometry(buttonLeft, inner.top(), buttonWidth, upHeight);
     m_down->setGeometry(buttonLeft, inner.top() + upHeight, buttonWidth, inner.height() - upHeight);
 }
 
 void TSpinEdit::updateColors()
 {
-    QPalette pal = m_editor->palette();
-    pal.setColor(QPalette::Base, toQColor(m_color, palette()));
-    m_editor->setPalette(pal);
+    const QColor colour = toQColor(m_color, palette());
+    if (palette().color(QPalette::Base) != colour) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, colour);
+        setPalette(pal);
+    }
     update();
 }
 

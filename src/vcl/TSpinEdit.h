@@ -4,15 +4,15 @@
 
 #include "vcl/Graphics.h"
 
-#include <QWidget>
+#include <QLineEdit>
 
-class QLineEdit;
 class QToolButton;
 
 namespace vcl {
 
-// The old form library's spin field: an edit box with two stacked arrow buttons at its right. It
-// follows only these rules, not QSpinBox's:
+// The old form library's spin field: an edit box with two stacked arrow buttons inside its right
+// edge, so that the box itself holds the focus and the text.
+// It follows only these rules, not QSpinBox's:
 // - Reading Value applies the spin-field text rule (spintext::valueOf) to the whole text with
 //   MinValue; the result is not pulled into [MinValue, MaxValue].
 // - Setting Value writes the value pulled into [MinValue, MaxValue] as decimal text. Setting the
@@ -29,9 +29,10 @@ namespace vcl {
 //   pasted (and dropped) text is taken unfiltered, with no length limit.
 // - The whole text is selected when the field receives the focus, except from a mouse press into
 //   its text and except when its window is merely activated again while the field kept the focus.
+//   The border is no part of the text: the mouse there neither moves the cursor nor selects.
 // - Color is the background; Ctl3D false gives a flat one-pixel dark border instead of the sunken
-//   3-D edge. The font is the widget's own (the editor and buttons inherit it).
-class TSpinEdit : public QWidget
+//   3-D edge. The font is the widget's own (the buttons inherit it).
+class TSpinEdit : public QLineEdit
 {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE setMinValue)
@@ -51,23 +52,33 @@ public:
     int Value() const;
     void setValue(int value);
 
-    QString Text() const;
-    void setText(const QString &text);
+    QString Text() const { return text(); }
 
     TColor Color() const { return m_color; }
     void setColor(TColor color);
     bool Ctl3D() const { return m_ctl3D; }
     void setCtl3D(bool ctl3D);
 
-    QLineEdit *editor() const { return m_editor; }
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }
 
-    QSize sizeHint() const override;
+    // Where the text is laid out: inside the border, left of the buttons.
+    QRect textRect() const;
+
     QSize minimumSizeHint() const override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+#ifndef QT_NO_CONTEXTMENU
+    void contextMenuEvent(QContextMenuEvent *event) override;
+#endif
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -78,11 +89,11 @@ private:
     void exitCheck();
     void onFocusChanged(QWidget *old, QWidget *now);
     bool filterKey(QKeyEvent *event);
+    bool onBorder(QMouseEvent *event);
     int frameWidth() const;
     void layoutChildren();
     void updateColors();
 
-    QLineEdit *m_editor = nullptr;
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
     int m_minValue = 0;
@@ -92,6 +103,7 @@ private:
     // The field had the focus when its window lost the activation (or was hidden); if the focus
     // comes back to it through the window's activation, its selection stays as it was.
     bool m_keptFocusWhileInactive = false;
+    bool m_pressOnBorder = false; // the mouse button went down on the border, not on the text
 };
 
 } // namespace vcl
