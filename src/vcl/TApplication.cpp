@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/TApplication.h"
 
+#include "vcl/Accessible.h"
 #include "vcl/TaskbarEntry.h"
 #include "vcl/Wayland.h"
 #include "vcl/X11.h"
@@ -119,6 +120,7 @@ void TApplication::Initialize()
     qInstallMessageHandler(previous);
     x11::exitOnLostConnection(g_programName);
     wayland::preferServerDecorations(); // before the first window is shown
+    installAccessibility();
 
     QApplication::setQuitOnLastWindowClosed(false); // only Terminate() ends the program
     // The forms are designed for "MS Sans Serif", which Linux lacks; Liberation Sans has close

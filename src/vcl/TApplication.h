@@ -18,6 +18,7 @@ class TaskbarEntry;
 // The application object: what the program entry asks of the platform.
 // - Initialize() connects to the desktop. Without one it prints one line on stderr and ends the
 //   program with exit code 1, instead of Qt's abort.
+//   It also tells Qt how screen readers see the form library's controls (installAccessibility).
 // - CreateForm() creates a form, owned by the application; the first one created is the main
 //   form. The reference it is given is set as soon as the form's construction starts, so the
 //   form's own creation code already finds it, and is set back to null if that code throws; the

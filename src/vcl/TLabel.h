@@ -5,5 +5,15 @@
 #include <QLabel>
 
 namespace vcl {
-using TLabel = QLabel; // a label needs nothing beyond QLabel: text, font, colour, no focus
+
+// A label needs nothing beyond QLabel (text, font, colour, no focus); it is a class of its own so
+// that screen readers learn which fields it labels.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+};
+
 } // namespace vcl

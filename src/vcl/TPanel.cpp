@@ -62,7 +62,12 @@ void TPanel::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_leftPressed = false;
     if (rect().contains(event->position().toPoint()))
-        Q_EMIT OnClick();
+        Click();
+}
+
+void TPanel::Click()
+{
+    Q_EMIT OnClick();
 }
 
 } // namespace vcl

@@ -29,6 +29,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // Runs OnClick, as a click on the panel does.
+    void Click();
+
 Q_SIGNALS:
     void OnClick();
 

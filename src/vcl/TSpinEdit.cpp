@@ -4,6 +4,7 @@
 
 #include "SpinText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -88,13 +89,17 @@ TSpinEdit::TSpinEdit(QWidget *parent)
         connect(button, &QToolButton::pressed, this, &TSpinEdit::pressButton);
     }
     m_up->setObjectName(QStringLiteral("up"));
+    m_up->setAccessibleName(QStringLiteral("Erhöhen"));
     m_up->setArrowType(Qt::UpArrow);
     connect(m_up, &QToolButton::clicked, this, [this] { step(+1); });
     m_down->setObjectName(QStringLiteral("down"));
+    m_down->setAccessibleName(QStringLiteral("Verringern"));
     m_down->setArrowType(Qt::DownArrow);
     connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
 
     connect(qApp, &QApplication::focusChanged, this, &TSpinEdit::onFocusChanged);
+    connect(this, &QLineEdit::textChanged, this, &TSpinEdit::announceValue);
+    m_announcedValue = Value();
 
     updateColors();
     layoutChildren();
@@ -103,6 +108,7 @@ TSpinEdit::TSpinEdit(QWidget *parent)
 void TSpinEdit::setMinValue(int minValue)
 {
     m_minValue = minValue;
+    announceValue(); // text that holds no integer reads as the minimum
 }
 
 void TSpinEdit::setMaxValue(int maxValue)
@@ -144,6 +150,21 @@ QRect TSpinEdit::textRect() const
     return rect().adjusted(frame, frame, -frame - buttonWidth, -frame);
 }
 
+QRect TSpinEdit::characterRect(int offset) const
+{
+    const QString text = this->text();
+    if (offset < 0 || offset >= text.size())
+        return {};
+    // Measured from the cursor, which QLineEdit places with the text's scrolling included.
+    const QFontMetrics metrics(font());
+    const int cursor = cursorPosition();
+    const int left = cursorRect().center().x() + metrics.horizontalAdvance(text.left(offset))
+        - metrics.horizontalAdvance(text.left(cursor));
+    const QRect area = textRect();
+    return { left, area.center().y() - metrics.height() / 2,
+        metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height() };
+}
+
 QSize TSpinEdit::minimumSizeHint() const
 {
     return { buttonWidth + 2 * frameWidth() + fontMetrics().averageCharWidth(),
@@ -161,7 +182,7 @@ void TSpinEdit::step(int delta)
 void TSpinEdit::pressButton()
 {
     // Qt has usually moved the focus here already (the field takes click focus for its buttons);
-    // this covers a press that reached the button some other way.
+    // this covers a press that reached the button some other way, such as a screen reader's.
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     selectAll();
@@ -182,6 +203,16 @@ void TSpinEdit::onFocusChanged(QWidget *old, QWidget *now)
     // Focus leaving for another window, or for no widget at all, is no exit from the field.
     if (now && now->window() == window())
         exitCheck();
+}
+
+void TSpinEdit::announceValue()
+{
+    const int value = Value();
+    if (value == m_announcedValue)
+        return;
+    m_announcedValue = value;
+    QAccessibleValueChangeEvent event(this, value);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool TSpinEdit::filterKey(QKeyEvent *event)

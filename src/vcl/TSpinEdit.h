@@ -11,7 +11,7 @@ class QToolButton;
 namespace vcl {
 
 // The old form library's spin field: an edit box with two stacked arrow buttons inside its right
-// edge, so that the box itself holds the focus and the text.
+// edge, so that the box itself holds the focus and the text (and screen readers meet one control).
 // It follows only these rules, not QSpinBox's:
 // - Reading Value applies the spin-field text rule (spintext::valueOf) to the whole text with
 //   MinValue; the result is not pulled into [MinValue, MaxValue].
@@ -32,6 +32,8 @@ namespace vcl {
 //   The border is no part of the text: the mouse there neither moves the cursor nor selects.
 // - Color is the background; Ctl3D false gives a flat one-pixel dark border instead of the sunken
 //   3-D edge. The font is the widget's own (the buttons inherit it).
+// - Every change of the value read is announced to assistive technologies; the buttons are named
+//   for them ("Erhöhen", "Verringern").
 class TSpinEdit : public QLineEdit
 {
     Q_OBJECT
@@ -64,6 +66,8 @@ public:
 
     // Where the text is laid out: inside the border, left of the buttons.
     QRect textRect() const;
+    // Where the character at `offset` is drawn (empty past the end), for assistive technologies.
+    QRect characterRect(int offset) const;
 
     QSize minimumSizeHint() const override;
 
@@ -88,6 +92,7 @@ private:
     void pressButton();
     void exitCheck();
     void onFocusChanged(QWidget *old, QWidget *now);
+    void announceValue();
     bool filterKey(QKeyEvent *event);
     bool onBorder(QMouseEvent *event);
     int frameWidth() const;
@@ -104,6 +109,7 @@ private:
     // comes back to it through the window's activation, its selection stays as it was.
     bool m_keptFocusWhileInactive = false;
     bool m_pressOnBorder = false; // the mouse button went down on the border, not on the text
+    int m_announcedValue = 0;
 };
 
 } // namespace vcl
