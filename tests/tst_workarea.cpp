@@ -36,8 +36,8 @@ void tst_WorkArea::primaryWorkArea_data()
         << left << 0u << List { 1024, 0, 1280, 991, 0, 32, 1024, 736 } << List {}
         << QRect(0, 32, 1024, 736);
     QTest::newRow("panel on the other monitor, per-monitor areas stated")
-        << right << 0u << List { 0, 0, 1024, 735, 1024, 0, 1280, 1024 }
-        << List { 0, 0, 2304, 735 } << right;
+        << right << 0u << List { 0, 0, 1024, 735, 1024, 0, 1280, 1024 } << List { 0, 0, 2304, 735 }
+        << right;
     QTest::newRow("work area spanning both monitors is cut to the primary")
         << right << 0u << List {} << List { 0, 32, 2304, 735 } << QRect(1024, 32, 1280, 735);
     QTest::newRow("current desktop not 0")
@@ -55,12 +55,11 @@ void tst_WorkArea::primaryWorkArea_data()
         << QRect(1024, 0, 1280, 900);
     QTest::newRow("work area beside the monitor")
         << right << 0u << List {} << List { 0, 0, 1024, 735 } << right;
-    QTest::newRow("work area without area") << left << 0u << List {} << List { 0, 0, 0, 700 }
-                                            << left;
+    QTest::newRow("work area without area")
+        << left << 0u << List {} << List { 0, 0, 0, 700 } << left;
     QTest::newRow("work area wider than X can hold")
         << left << 0u << List {} << List { 0, 0, 70000, 700 } << left;
-    QTest::newRow("no monitor") << QRect() << 0u << List {} << List { 0, 0, 1024, 700 }
-                                << QRect();
+    QTest::newRow("no monitor") << QRect() << 0u << List {} << List { 0, 0, 1024, 700 } << QRect();
 }
 
 void tst_WorkArea::primaryWorkArea()

@@ -4,12 +4,11 @@
 
 #include "vcl/ColourFill.h"
 #include "vcl/TApplication.h"
+#include "vcl/WorkAreaAlignment.h"
 #include "vcl/X11.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 namespace vcl {
 
@@ -96,9 +95,14 @@ void TForm::setBorderIcons(TBorderIcons icons)
 void TForm::setAlign(TAlign align)
 {
     m_align = align;
-    followPrimaryScreen();
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm::followPrimaryScreen,
-        Qt::UniqueConnection);
+    if (align == alClient && !m_alignment) {
+        m_alignment = WorkAreaAlignment::attach(this);
+        if (isVisible())
+            m_alignment->take();
+    } else if (align != alClient) {
+        delete m_alignment;
+        m_alignment = nullptr;
+    }
 }
 
 void TForm::applyWindowFlags()
@@ -123,9 +127,13 @@ void TForm::applyWindowFlags()
 
 void TForm::setFrameHints()
 {
-    if (m_borderStyle == bsNone)
-        return; // Qt's hints for a frameless window say all there is to say
     using namespace x11;
+    if (m_borderStyle == bsNone) {
+        // Nothing the user could move or resize it with; a close request from the desktop
+        // still reaches the form.
+        setMotifHints(winId(), FuncClose, 0);
+        return;
+    }
     const bool sizeable = m_borderStyle == bsSizeable;
     uint32_t functions = FuncMove;
     uint32_t decorations = DecorBorder | DecorTitle;
@@ -148,31 +156,6 @@ void TForm::setFrameHints()
     setMotifHints(winId(), functions, decorations);
 }
 
-void TForm::followPrimaryScreen()
-{
-    disconnect(m_workAreaConnection);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (m_align != alClient || !screen)
-        return;
-    m_workAreaConnection
-        = connect(screen, &QScreen::availableGeometryChanged, this, &TForm::alignToWorkArea);
-    alignToWorkArea();
-}
-
-void TForm::alignToWorkArea()
-{
-    if (isVisible())
-        takeWorkArea();
-}
-
-void TForm::takeWorkArea()
-{
-    if (m_align != alClient)
-        return;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-}
-
 void TForm::setVisible(bool visible)
 {
     if (visible && !testAttribute(Qt::WA_WState_Created)) {
@@ -189,9 +172,10 @@ void TForm::setVisible(bool visible)
     }
     if (visible)
         fillPendingColour(); // before mapping, so the first frame is right
-    if (visible)
-        takeWorkArea();
-    QWidget::setVisible(visible);
+    if (visible && m_alignment && !isVisible())
+        m_alignment->show([this] { QWidget::setVisible(true); });
+    else
+        QWidget::setVisible(visible);
 }
 
 QPaintEngine *TForm::paintEngine() const

@@ -6,11 +6,11 @@
 
 #include <QWidget>
 
-
 namespace vcl {
 Q_NAMESPACE
 
 class ColourFill;
+class WorkAreaAlignment;
 
 enum TBorderStyle { bsNone, bsSizeable, bsDialog };
 Q_ENUM_NS(TBorderStyle)
@@ -95,17 +95,14 @@ protected:
 private:
     void applyWindowFlags();
     void setFrameHints();
-    void alignToWorkArea();
-    void takeWorkArea();
-    void followPrimaryScreen();
 
     TColor m_color = clMedGray;
     TBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
     ColourFill *m_fill = nullptr; // set when something cheaper than Qt shows the colour
+    WorkAreaAlignment *m_alignment = nullptr; // set while Align is alClient
     bool m_leftPressed = false;
-    QMetaObject::Connection m_workAreaConnection;
 };
 
 } // namespace vcl

@@ -19,7 +19,8 @@
 //   nothing.
 namespace vcl {
 
-struct StatedWorkAreas {
+struct StatedWorkAreas
+{
     QRect monitor; // the primary monitor
     std::uint32_t currentDesktop = 0;
     std::vector<std::uint32_t> perMonitor; // x, y, width, height per monitor; empty: none

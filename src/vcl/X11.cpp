@@ -80,6 +80,45 @@ void skipTaskbar(WId window)
         c, XCB_PROP_MODE_APPEND, w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
+void placeWindow(WId window, const QRect &geometry)
+{
+    xcb_connection_t *c = connection();
+    if (!c || geometry.isEmpty())
+        return;
+    const std::array<uint32_t, 4> values { static_cast<uint32_t>(geometry.x()),
+        static_cast<uint32_t>(geometry.y()), static_cast<uint32_t>(geometry.width()),
+        static_cast<uint32_t>(geometry.height()) };
+    xcb_configure_window(c, static_cast<xcb_window_t>(window),
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+            | XCB_CONFIG_WINDOW_HEIGHT,
+        values.data());
+    xcb_flush(c);
+}
+
+QRect windowGeometry(WId window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return {};
+    const auto w = static_cast<xcb_window_t>(window);
+    const auto sizeCookie = xcb_get_geometry(c, w);
+    xcb_generic_error_t *error = nullptr;
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(c, sizeCookie, &error), &std::free);
+    std::free(error); // a window that is gone has no geometry, and that is all
+    if (!size)
+        return {};
+    // The window manager's frame is its parent: the position on the screen is the root's.
+    const auto originCookie = xcb_translate_coordinates(c, w, size->root, 0, 0);
+    error = nullptr;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(c, originCookie, &error), &std::free);
+    std::free(error);
+    if (!origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+}
+
 bool suspendScreenSaver(bool suspend)
 {
     xcb_connection_t *c = connection();

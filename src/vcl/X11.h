@@ -40,6 +40,13 @@ enum MotifDecoration : uint32_t {
 };
 void setMotifHints(WId window, uint32_t functions, uint32_t decorations);
 
+// Places a top-level window at `geometry` in device pixels, whatever Qt's scale: Qt keeps
+// geometry in logical pixels, which cannot express every device rectangle.
+void placeWindow(WId window, const QRect &geometry);
+
+// Where a window is on the screen, in device pixels; null when it is gone (or this is not X11).
+QRect windowGeometry(WId window);
+
 // Suspends the X server's own screen saver, or lets it run again. False where the server has no
 // screen-saver extension (or this is not X11); the request is then never sent, since one the
 // server does not know would close Qt's whole connection.
