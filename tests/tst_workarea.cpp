@@ -35,6 +35,9 @@ void tst_WorkArea::primaryWorkArea_data()
     QTest::newRow("per-monitor areas in another order than the monitors")
         << left << 0u << List { 1024, 0, 1280, 991, 0, 32, 1024, 736 } << List {}
         << QRect(0, 32, 1024, 736);
+    QTest::newRow("the neighbour's area reaching into the primary")
+        << right << 0u << List { 0, 0, 1100, 768, 1024, 0, 1280, 991 } << List {}
+        << QRect(1024, 0, 1280, 991);
     QTest::newRow("panel on the other monitor, per-monitor areas stated")
         << right << 0u << List { 0, 0, 1024, 735, 1024, 0, 1280, 1024 } << List { 0, 0, 2304, 735 }
         << right;

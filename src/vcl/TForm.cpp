@@ -215,7 +215,10 @@ void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_leftPressed) {
         m_leftPressed = false;
-        if (rect().contains(event->position().toPoint()))
+        // Unrounded: at a fractional scale, rounding the position loses the window's last
+        // row and column of device pixels.
+        const QPointF p = event->position();
+        if (p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height())
             Q_EMIT OnClick();
     }
     QWidget::mouseReleaseEvent(event);
