@@ -215,13 +215,22 @@ void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_leftPressed) {
         m_leftPressed = false;
-        // Unrounded: at a fractional scale, rounding the position loses the window's last
-        // row and column of device pixels.
-        const QPointF p = event->position();
-        if (p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height())
+        if (contains(event->scenePosition()))
             Q_EMIT OnClick();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+bool TForm::contains(const QPointF &position) const
+{
+    // Judged in device pixels: Qt rounds a widget's size and the position it hands on to
+    // logical pixels, which at a scale such as 1.5 or 2 moves the window's edge by a pixel.
+    const qreal scale = devicePixelRatioF();
+    QSizeF area = QSizeF(size()) * scale;
+    if (const QRect native = x11::windowGeometry(winId()); !native.isEmpty())
+        area = native.size();
+    const QPointF p = position * scale;
+    return p.x() >= 0 && p.y() >= 0 && p.x() < area.width() && p.y() < area.height();
 }
 
 } // namespace vcl

@@ -95,6 +95,7 @@ protected:
 private:
     void applyWindowFlags();
     void setFrameHints();
+    bool contains(const QPointF &position) const; // position: unrounded, in the form's pixels
 
     TColor m_color = clMedGray;
     TBorderStyle m_borderStyle = bsSizeable;

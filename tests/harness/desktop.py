@@ -6,6 +6,7 @@ and be split into monitors), openbox, and a dock whose strut shapes the work are
     with Desktop() as desktop:                   # Xvfb 1024x768x24 at 96 dpi, openbox, dock on top
         desktop.spawn(["xterm"], env=desktop.environment())
     Desktop(server="Xvnc", size=(1280, 1024), dpi=144, window_manager=False, dock=None)
+    desktop.set_monitors([(1024, 0, 1024, 768), (0, 0, 1024, 768)])   # Xvnc: the first primary
 
 Every process is started in a process group of its own and the whole group is ended by stop(), so
 a failing test leaves nothing behind. In a unittest, register stop() with addCleanup() before
@@ -21,6 +22,8 @@ import re
 import select
 import shutil
 import signal
+import socket
+import struct
 import tempfile
 import time
 
@@ -47,7 +50,7 @@ class Desktop(Processes):
     server          "Xvfb", or "Xvnc" for resize() and set_monitors()
     size, depth     the screen: (width, height) and bits per pixel
     dpi             the server's -dpi; other than 96 also the Xft.dpi resource, which is how a
-                    desktop tells toolkits its scale
+                    desktop tells toolkits its scale (`scale`: dpi / 96)
     window_manager  openbox, less its hold on a click into a window (see _openbox_config)
     dock            thickness of a dock at the top edge, or None; moved with dock.place()
 
@@ -126,7 +129,8 @@ class Desktop(Processes):
                   "-nolisten", "tcp", "-noreset"]
         if self.server == "Xvnc":
             return ["Xvnc", *common, "-geometry", f"{self.width}x{self.height}",
-                    "-depth", str(self.depth), "-SecurityTypes", "None", "-rfbport", "-1"]
+                    "-depth", str(self.depth), "-SecurityTypes", "None", "-rfbport", "-1",
+                    "-rfbunixpath", self._vnc_socket()]
         return ["Xvfb", *common, "-screen", "0", f"{self.width}x{self.height}x{self.depth}"]
 
     def _openbox_config(self):
@@ -168,6 +172,11 @@ class Desktop(Processes):
     @property
     def name(self):
         return f":{self.number}"
+
+    @property
+    def scale(self):
+        """How many device pixels a program takes for one of its own (logical) pixels."""
+        return self.dpi / 96
 
     def environment(self, **extra):
         """os.environ for a program on this desktop: DISPLAY, QT_QPA_PLATFORM=xcb, LC_ALL=C.UTF-8,
@@ -260,18 +269,72 @@ class Desktop(Processes):
         self.width, self.height = width, height
 
     def set_monitors(self, monitors):
-        """Splits the screen into RandR monitors, as a desktop with several screens has them:
-        `monitors` is a list of (x, y, width, height), the first one primary. Each is a
-        user-defined monitor; the screen's own output is given to the first."""
-        rc, out, _ = self.run(["xrandr", "--listmonitors"], env=self.environment())
-        for line in out.decode().splitlines()[1:]:
-            name = line.split()[1].lstrip("+*")
-            if name.startswith("farbo2-"):
-                self._xrandr("--delmonitor", name)
-        for i, (x, y, w, h) in enumerate(monitors):
-            mm_w, mm_h = round(w * 25.4 / self.dpi), round(h * 25.4 / self.dpi)
-            self._xrandr("--setmonitor", ("*" if i == 0 else "") + f"farbo2-{i}",
-                         f"{w}/{mm_w}x{h}/{mm_h}+{x}+{y}", "VNC-0" if i == 0 else "none")
+        """Lays the screen out as several monitors, as a desktop with several screens has them:
+        `monitors` is a list of (x, y, width, height), the first one primary; the screen becomes
+        their bounding box. Each is a RandR output of its own (VNC-0, VNC-1, ...) with a CRTC,
+        so that every change is told to the programs, as on real hardware. (Monitors made with
+        `xrandr --setmonitor` are not: the X server announces no change of them.)"""
+        if self.server != "Xvnc":
+            raise RuntimeError("Xvfb has one output: use Desktop(server='Xvnc')")
+        width = max(x + w for x, y, w, h in monitors)
+        height = max(y + h for x, y, w, h in monitors)
+        # Xvnc takes a layout of screens from its VNC clients (RFB's SetDesktopSize): one such
+        # client, over the server's socket, for as long as it takes.
+        with socket.socket(socket.AF_UNIX) as vnc:
+            vnc.settimeout(10)
+            vnc.connect(self._vnc_socket())
+            _receive(vnc, 12)  # the protocol version
+            vnc.sendall(b"RFB 003.008\n")
+            _receive(vnc, _receive(vnc, 1)[0])  # security types: "None" is the only one
+            vnc.sendall(bytes([1]))
+            if struct.unpack(">I", _receive(vnc, 4))[0] != 0:
+                raise RuntimeError("Xvnc refused our VNC client")
+            vnc.sendall(bytes([1]))  # shared
+            _receive(vnc, struct.unpack(">I", _receive(vnc, 24)[20:])[0])  # ServerInit's name
+            vnc.sendall(struct.pack(">BBHi", 2, 0, 1, -308))  # we take ExtendedDesktopSize
+            layout = struct.pack(">BBHHBB", 251, 0, width, height, len(monitors), 0)
+            for i, (x, y, w, h) in enumerate(monitors):
+                layout += struct.pack(">IHHHHI", i + 1, x, y, w, h, 0)
+            vnc.sendall(layout)
+            self.width, self.height = width, height
+            wait_for("Xvnc to take the layout", lambda: self._monitors() == list(monitors))
+        self.set_primary(0)
+
+    def set_primary(self, index):
+        """Makes monitor `index` (of set_monitors()) the primary one, as display settings do."""
+        self._xrandr("--output", f"VNC-{index}", "--primary")
+
+    def remove_monitor(self, index):
+        """Turns monitor `index` (of set_monitors()) off, as if it were unplugged; the screen may
+        shrink to the monitors left."""
+        self._xrandr("--output", f"VNC-{index}", "--off")
+        out = self._xrandr_state()
+        self.width, self.height = map(int, re.search(r"current (\d+) x (\d+)", out).groups())
+
+    def _monitors(self):
+        """The outputs' (x, y, width, height) in their order, from `xrandr`."""
+        found = re.findall(r"^VNC-\d+ connected (?:primary )?(\d+)x(\d+)\+(\d+)\+(\d+)",
+                           self._xrandr_state(), flags=re.M)
+        return [(int(x), int(y), int(w), int(h)) for w, h, x, y in found]
+
+    def _xrandr_state(self):
+        rc, out, err = self.run(["xrandr"], env=self.environment())
+        if rc != 0:
+            raise RuntimeError(f"xrandr failed: {err.decode().strip()}")
+        return out.decode()
+
+    def _vnc_socket(self):
+        return os.path.join(self.home, "vnc.socket")
+
+
+def _receive(sock, length):
+    data = b""
+    while len(data) < length:
+        chunk = sock.recv(length - len(data))
+        if not chunk:
+            raise RuntimeError("Xvnc closed our VNC connection")
+        data += chunk
+    return data
 
 
 class Dock:

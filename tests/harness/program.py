@@ -132,18 +132,22 @@ class Farbo2(Program):
 
     def click_field(self, index):
         """Clicks into the text of SpinEdit<index + 1>."""
-        settings = self.shown(SETTINGS)
         left, top, _, height = forms.field_rect(index)
-        self.person.click(settings.client[0] + left + 8, settings.client[1] + top + height // 2)
+        self.person.click(*self.on_settings(left + 8, top + height // 2))
 
     def apply(self, wait=True):
         """Clicks the panel "übernehmen" and waits for the display; returns it."""
-        settings = self.shown(SETTINGS)
         left, top, width, height = forms.panel_rect()
-        self.person.click(settings.client[0] + left + width // 2,
-                          settings.client[1] + top + height // 2)
+        self.person.click(*self.on_settings(left + width // 2, top + height // 2))
         if wait:
             return wait_for("the display window", lambda: self.shown(DISPLAY), timeout=10)
+
+    def on_settings(self, x, y):
+        """Where a point of the settings window's form (forms/Form2.ui) is on the screen: the
+        form's pixels are the program's own, scaled on a scaled desktop."""
+        settings = self.shown(SETTINGS)
+        scale = self.desktop.scale
+        return settings.client[0] + round(x * scale), settings.client[1] + round(y * scale)
 
     def display_point(self):
         """A point well inside the work area, away from where the settings window was."""
