@@ -135,12 +135,6 @@ class HeldInPlace(Farbo2TestCase):
 
     def test_window_manager_offers_no_move_and_no_resize(self):
         self.start_display()
-        actions = {self.desktop.x.get_atom_name(a) for a in self.desktop.root_property(
-            "_NET_WM_ALLOWED_ACTIONS", self.desktop.x.create_resource_object(
-                "window", self.display.id))}
-        self.assertFalse(actions & {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-                                    "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                                    "_NET_WM_ACTION_MAXIMIZE_VERT"}, actions)
         x, y, w, h = self.work_area
         start = (x + w // 2, y + h // 2)
         for button, what in (("1", "Alt+drag moves"), ("3", "Alt+right-drag resizes")):
@@ -156,6 +150,13 @@ class HeldInPlace(Farbo2TestCase):
                 time.sleep(0.3)
                 self.assertEqual(self.display_geometry(), self.work_area, "after the drag")
         self.assertTrue(self.program.running(), "the drags are no click on the display")
+        # What the window manager says it offers (openbox keeps minimising for every window).
+        actions = {self.desktop.x.get_atom_name(a) for a in self.desktop.root_property(
+            "_NET_WM_ALLOWED_ACTIONS", self.desktop.x.create_resource_object(
+                "window", self.display.id))}
+        self.assertFalse(actions & {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                                    "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                    "_NET_WM_ACTION_MAXIMIZE_VERT"}, actions)
 
     def test_display_takes_the_work_area_back(self):
         self.start_display()
