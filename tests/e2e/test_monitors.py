@@ -52,6 +52,20 @@ class SeveralMonitors(Farbo2TestCase):
         self.person.click(*self.display_point())
         self.wait_for_exit()
 
+    def test_without_a_window_manager_the_display_follows_randr(self):
+        # Nothing but the X server tells of the change: no window manager states a work area.
+        self.desktop_options = dict(self.desktop_options, window_manager=False)
+        self.new_desktop()
+        self.desktop.set_monitors([RIGHT, LEFT])
+        self.program = Farbo2(self.desktop, self.person)
+        self.program.start(focus=False)
+        self.apply()
+        for primary, monitor in ((0, RIGHT), (1, LEFT), (0, RIGHT)):
+            with self.subTest(primary=monitor):
+                self.desktop.set_primary(primary)
+                wait_for(f"the display on {monitor}",
+                         lambda: (d := self.shown(DISPLAY)) and d.client == monitor, timeout=5)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -231,9 +231,12 @@ class Person:
                    geometry.height + extents[2] + extents[3]))
 
     def windows_of(self, pid):
-        """The program's managed windows, in _NET_CLIENT_LIST order."""
+        """The program's managed windows, in _NET_CLIENT_LIST order; on a desktop without a
+        window manager, its top-level windows."""
         found = []
-        for wid in self.clients():
+        wids = (self.clients() if self.desktop.window_manager
+                else [w.id for w in self.root.query_tree().children])
+        for wid in wids:
             w = self.x.create_resource_object("window", wid)
             try:
                 owner = self._property(w, "_NET_WM_PID")
