@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Accessible.h"
 
+#include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
@@ -273,7 +274,7 @@ public:
         if (actionName != pressAction())
             QAccessibleWidget::doAction(actionName);
         else if (widget()->isEnabled())
-            panel()->Click();
+            runHandler([panel = panel()] { panel->Click(); });
     }
     QStringList keyBindingsForAction(const QString &actionName) const override
     {

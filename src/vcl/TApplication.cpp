@@ -63,8 +63,8 @@ QByteArray describeCurrentException()
     }
 }
 
-// Qt lets no exception through its event loop, so every event is delivered under a catch: an
-// error escaping a handler is reported there and the loop goes on.
+// The toolkit runs the program's handlers under runHandler(); an error that escapes anything else
+// into Qt's event delivery is caught here, as the last resort, reported, and the loop goes on.
 class GuardedApplication final : public QApplication
 {
 public:
@@ -146,7 +146,7 @@ void TApplication::Initialize()
         m_taskbarEntry = std::make_unique<TaskbarEntry>(Title());
         connect(m_taskbarEntry.get(), &TaskbarEntry::closeRequested, this, [this] {
             if (m_mainForm)
-                m_mainForm->Close();
+                runHandler([this] { m_mainForm->Close(); });
         });
         connect(m_taskbarEntry.get(), &TaskbarEntry::activated, this,
             &TApplication::bringVisibleFormToFront);
@@ -159,12 +159,6 @@ void TApplication::addForm(std::unique_ptr<TForm> form)
     if (!m_mainForm)
         m_mainForm = form.get();
     m_forms.push_back(std::move(form));
-}
-
-void TApplication::formConstructing(TForm *form)
-{
-    if (m_setReference)
-        std::exchange(m_setReference, nullptr)(form);
 }
 
 void TApplication::Run()

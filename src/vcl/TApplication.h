@@ -7,7 +7,7 @@
 #include <QApplication>
 
 #include <exception>
-#include <functional>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -56,8 +56,6 @@ public:
     // cut at its first full stop, every letter after the first in lower case.
     static QString titleFor(const QString &path);
 
-    // For TForm's constructor: hands the form under construction to CreateForm's reference.
-    void formConstructing(TForm *form);
     // For a catch block: one line on stderr naming the error being handled.
     static void reportException();
 
@@ -72,7 +70,6 @@ private:
     int &m_argc;
     char **m_argv;
     QString m_startedAs; // argv[0]
-    std::function<void(TForm *)> m_setReference; // while CreateForm() waits for its form
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<TaskbarEntry> m_taskbarEntry;
     std::vector<std::unique_ptr<TForm>> m_forms; // destroyed before the QApplication
@@ -84,18 +81,34 @@ private:
 // The one application object, set while it exists.
 extern TApplication *Application;
 
+// Runs the program's handler for an event that has reached the toolkit. An error escaping it is
+// reported in one line and goes no further, so the event's delivery through Qt, which is not
+// written for exceptions, ends normally.
+template<typename Handler> void runHandler(Handler &&handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        TApplication::reportException();
+    }
+}
+
 template<typename F> void TApplication::CreateForm(F *&reference)
 {
     static_assert(std::is_base_of_v<TForm, F>, "CreateForm makes forms");
-    reference = nullptr;
-    m_setReference = [&reference](TForm *form) { reference = static_cast<F *>(form); };
+    // The reference names the form's storage before any of the form's code runs, so its creation
+    // code already finds it there; a cast of the form under construction would not be sound.
+    void *storage = ::operator new(sizeof(F));
+    reference = static_cast<F *>(storage);
+    F *form = nullptr;
     try {
-        addForm(std::make_unique<F>());
+        form = new (storage) F;
     } catch (...) {
-        m_setReference = nullptr;
+        ::operator delete(storage);
         reference = nullptr;
         failCreatingForm();
     }
+    addForm(std::unique_ptr<TForm>(form));
 }
 
 } // namespace vcl

@@ -15,9 +15,6 @@ namespace vcl {
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
 {
-    // Before anything of the form's own: its creation code may use the program-wide reference.
-    if (Application)
-        Application->formConstructing(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(m_color, p));
@@ -201,7 +198,7 @@ void TForm::closeEvent(QCloseEvent *event)
 {
     // The desktop asks; the form decides, by its own rules.
     event->ignore();
-    Close();
+    runHandler([this] { Close(); });
 }
 
 void TForm::mousePressEvent(QMouseEvent *event)
@@ -216,7 +213,7 @@ void TForm::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && m_leftPressed) {
         m_leftPressed = false;
         if (contains(event->scenePosition()))
-            Q_EMIT OnClick();
+            runHandler([this] { Q_EMIT OnClick(); });
     }
     QWidget::mouseReleaseEvent(event);
 }

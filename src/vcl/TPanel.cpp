@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/TPanel.h"
 
+#include "vcl/TApplication.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,7 +64,7 @@ void TPanel::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_leftPressed = false;
     if (rect().contains(event->position().toPoint()))
-        Click();
+        runHandler([this] { Click(); });
 }
 
 void TPanel::Click()

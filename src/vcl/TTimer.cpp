@@ -133,7 +133,7 @@ void TTimer::fire()
     const QPointer<TTimer> alive(this);
     m_expiredMeanwhile = false;
     m_inHandler = true;
-    // Also when the handler throws: the application reports the error, the timer goes on.
+    // After the handler, which may have deleted the timer.
     const auto handlerDone = qScopeGuard([&] {
         if (!alive)
             return;
@@ -145,7 +145,7 @@ void TTimer::fire()
             QCoreApplication::postEvent(this, new QEvent(CatchUp));
         }
     });
-    Q_EMIT OnTimer();
+    runHandler([this] { Q_EMIT OnTimer(); });
 }
 
 } // namespace vcl
