@@ -7,7 +7,8 @@ import subprocess
 import time
 import unittest
 
-from harness import DISPLAY, SETTINGS, Farbo2TestCase, ids, wait_for
+from harness import (DISPLAY, SETTINGS, Farbo2, Farbo2TestCase, ScreenSaverStandIn, SessionBus,
+                     ids, wait_for)
 
 
 def has(title):
@@ -83,6 +84,77 @@ class WaysOut(Farbo2TestCase):
                 finally:
                     cover.destroy()
                     self.desktop.x.sync()
+
+
+class OnASlowScreen(Farbo2TestCase):
+    """A large 16-bit screen: Qt paints the light itself, and at 1 ms a tick takes longer than
+    its interval, so every tick finds the next one due."""
+
+    desktop_options = {"size": (3840, 2160), "depth": 16}
+
+    def test_close_through_the_taskbar_entry_at_1_ms(self):
+        self.start_program()
+        self.set_interval("1")
+        self.apply()
+        self.watch_colours(lambda changes: len(changes) > 3, timeout=10)
+        entry = self.assert_one_taskbar_entry()
+        asked = time.monotonic()
+        self.person.ask_window_manager(entry.id, "_NET_CLOSE_WINDOW", [0, 2])
+        self.wait_for_exit(timeout=10)
+        took = time.monotonic() - asked
+        self.assertLess(took, 1.0, f"the program ended {took:.2f} s after the close request")
+
+
+class StartedByAnotherName(Farbo2TestCase):
+    def test_the_taskbar_entry_bears_the_name_it_was_started_by(self):
+        self.new_desktop()
+        link = os.path.join(self.desktop.home, "LICHT.bin")
+        os.symlink(ids.FARBO2, link)
+        self.program = Farbo2(self.desktop, self.person, path=link)
+        self.program.start()
+        entries = wait_for("the task-bar entry", self.program.taskbar_entries)
+        self.assertEqual([w.title for w in entries], ["Licht"])
+
+
+class PromptEnd(Farbo2TestCase):
+    """From the click on the light to the process gone, whatever the session bus does: the end
+    waits on nothing there. (bench/exittimes measures the same, with figures.)"""
+
+    def test_the_end_waits_on_nothing_on_the_bus(self):
+        cases = [
+            ("no session bus", None),
+            ("a bus without the service", []),
+            ("a service that answers", [""]),
+            ("a service that never answers Inhibit", ["--no-reply"]),
+            ("a service that never answers UnInhibit", ["--no-reply-uninhibit"]),
+        ]
+        for name, service_options in cases:
+            with self.subTest(name):
+                self.new_desktop()
+                if service_options is None:
+                    address, service = f"unix:path={self.desktop.home}/no-bus", None
+                else:
+                    bus = SessionBus()
+                    self.addCleanup(bus.stop)
+                    address = bus.start().address
+                    service = None
+                    if service_options:
+                        service = ScreenSaverStandIn(address, *filter(None, service_options))
+                        self.addCleanup(service.stop)
+                        service.start()
+                self.program = Farbo2(self.desktop, self.person,
+                                      DBUS_SESSION_BUS_ADDRESS=address)
+                self.program.start()
+                self.apply()
+                if service:
+                    wait_for("the program to ask the service", lambda: service.calls)
+                    time.sleep(0.2)  # an answer, if one comes, has come
+                took, status = self.program.click_and_time_exit(self.display_point())
+                self.assertIsNotNone(took, "the program did not end")
+                self.assertEqual(status, 0, self.program.output())
+                self.assertLess(took, 1.0, f"the program ended {took:.2f} s after the click")
+                if service and "--no-reply" not in service_options:
+                    wait_for("the release", lambda: service.calls[-1][0] == "UnInhibit")
 
 
 class WithoutDisplay(unittest.TestCase):

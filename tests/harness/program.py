@@ -9,17 +9,20 @@ and the colour cycle that farbo2-trace says the display must go through.
         farbo2.apply()                       # clicks the panel, returns the display window
         farbo2.person.click(*farbo2.display_point())
         farbo2.wait_for_exit()               # its exit status
+        farbo2.click_and_time_exit(point)    # or: (seconds from a click to its end, status)
     class MyTest(Farbo2TestCase): ...        # a desktop and a person for every start_program()
     trace(steps, ticks), match_ticks(seen, colours), Cycle(steps)    # the oracle
 """
 
 import os
+import select
 import subprocess
 import tempfile
 import time
 import unittest
 
 from Xlib import X
+from Xlib.ext import xtest
 
 from . import forms, ids
 from .desktop import Desktop
@@ -162,6 +165,26 @@ class Farbo2(Program):
             between()
         self.person.click(*self.display_point())
         return self.wait_for_exit()
+
+    def click_and_time_exit(self, point, timeout=10):
+        """A left click at `point`, sent straight to the server so that its moment is known;
+        returns (seconds from the click to the process being gone, exit status), or None for the
+        seconds if it still runs `timeout` seconds later."""
+        self.person.move(*point)
+        gone = os.pidfd_open(self.pid)
+        try:
+            x = self.desktop.x
+            xtest.fake_input(x, X.ButtonPress, 1)
+            xtest.fake_input(x, X.ButtonRelease, 1)
+            x.sync()
+            clicked = time.monotonic()
+            ended = select.select([gone], [], [], timeout)[0]
+            took = time.monotonic() - clicked
+        finally:
+            os.close(gone)
+        if not ended:
+            return None, None
+        return took, self.proc.wait()
 
     def wait_for_exit(self, timeout=15, never=None):
         """Waits for the program to end and returns its exit status; `never(windows)` must stay

@@ -33,7 +33,8 @@ class SessionBus(Processes):
 
 class ScreenSaverStandIn(Processes):
     """fake-screensaver.py (org.freedesktop.ScreenSaver) on a bus; `calls` collects the lines it
-    prints, one per call, split at tabs. `options`: "--delay-ms", "N" or "--no-reply"."""
+    prints, one per call, split at tabs. `options`: "--delay-ms", "N", "--no-reply" (Inhibit is
+    never answered) or "--no-reply-uninhibit"."""
 
     def __init__(self, bus_address, *options):
         super().__init__()
