@@ -171,13 +171,15 @@ class Farbo2(Program):
         returns (seconds from the click to the process being gone, exit status), or None for the
         seconds if it still runs `timeout` seconds later."""
         self.person.move(*point)
+        if not self.running():
+            raise AssertionError(f"farbo2 ended before the click: {self.output()}")
         gone = os.pidfd_open(self.pid)
         try:
             x = self.desktop.x
+            clicked = time.monotonic()  # the server may take the click before sync() returns
             xtest.fake_input(x, X.ButtonPress, 1)
             xtest.fake_input(x, X.ButtonRelease, 1)
             x.sync()
-            clicked = time.monotonic()
             ended = select.select([gone], [], [], timeout)[0]
             took = time.monotonic() - clicked
         finally:
