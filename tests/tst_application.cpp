@@ -94,7 +94,7 @@ private:
 };
 
 enum class Quit { BeforeThePass, AfterThePass };
-enum class Source { Tick, Click };
+enum class Source { Tick, Click, QueuedCall };
 enum class Error { Standard, Other };
 
 } // namespace
@@ -209,6 +209,9 @@ void tst_Application::errorInAHandlerIsReportedAndTheLoopGoesOn_data()
         << Source::Tick << Error::Other << "tst_application: exception of type int\n"_ba;
     QTest::newRow("std::runtime_error from a click on a form")
         << Source::Click << Error::Standard << "tst_application: Stufe nicht lesbar\n"_ba;
+    // Not a handler of the form library: caught where the application delivers events.
+    QTest::newRow("std::runtime_error from a queued call")
+        << Source::QueuedCall << Error::Standard << "tst_application: Stufe nicht lesbar\n"_ba;
 }
 
 void tst_Application::errorInAHandlerIsReportedAndTheLoopGoesOn()
@@ -238,6 +241,13 @@ void tst_Application::errorInAHandlerIsReportedAndTheLoopGoesOn()
         });
         QVERIFY(app.run());
         QCOMPARE(calls, 3); // the next ticks ran
+    } else if (source == Source::QueuedCall) {
+        for (int i = 0; i < 2; ++i)
+            QMetaObject::invokeMethod(app.operator->(), handler, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app.operator->(), [&] { app->Terminate(); }, Qt::QueuedConnection);
+        QVERIFY(app.run());
+        QCOMPARE(calls, 2); // the next call was made
     } else {
         vcl::TForm form;
         form.resize(100, 100);
