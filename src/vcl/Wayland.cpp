@@ -5,6 +5,7 @@
 #include "viewporter-client-protocol.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
@@ -51,13 +52,18 @@ const wl_registry_listener registryListener = { announce, withdraw };
 
 // Binds on a queue of our own, so that the round trip dispatches nothing of Qt's; the globals
 // then move to the default queue, which Qt dispatches on this thread.
+wl_display *qtDisplay()
+{
+    auto *native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_display *>(
+               native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
+                  : nullptr;
+}
+
 Globals bindGlobals()
 {
     Globals g;
-    auto *native = QGuiApplication::platformNativeInterface();
-    g.display = native ? static_cast<wl_display *>(
-                    native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
-                       : nullptr;
+    g.display = qtDisplay();
     if (!g.display)
         return g;
     wl_event_queue *queue = wl_display_create_queue(g.display);
@@ -77,13 +83,46 @@ Globals bindGlobals()
     return g;
 }
 
+// The globals for the life of the application object, as its child. Children go before the
+// platform integration, so the connection is still there when they are let go; the check only
+// guards against an order Qt does not promise.
+class GlobalsHolder : public QObject
+{
+public:
+    explicit GlobalsHolder(QObject *application)
+        : QObject(application)
+        , globals(onWayland() ? bindGlobals() : Globals {})
+    { }
+    ~GlobalsHolder() override
+    {
+        if (!globals.display || qtDisplay() != globals.display)
+            return;
+        if (globals.compositor)
+            wl_compositor_destroy(globals.compositor);
+        if (globals.subcompositor)
+            wl_subcompositor_destroy(globals.subcompositor);
+        if (globals.viewporter)
+            wp_viewporter_destroy(globals.viewporter);
+        if (globals.shm)
+            wl_shm_destroy(globals.shm);
+    }
+
+    const Globals globals;
+};
+
 } // namespace
 
 const Globals *globals()
 {
-    // Bound on first use and kept for the life of the program, as Qt keeps its connection.
-    static const Globals g = onWayland() ? bindGlobals() : Globals {};
-    return g.display ? &g : nullptr;
+    // Bound once per application object, on its connection, and kept as its child: a later
+    // application object (tests make several) has a connection of its own.
+    static QPointer<GlobalsHolder> holder;
+    if (!holder) {
+        if (!QCoreApplication::instance())
+            return nullptr;
+        holder = new GlobalsHolder(QCoreApplication::instance());
+    }
+    return holder->globals.display ? &holder->globals : nullptr;
 }
 
 void preferServerDecorations()

@@ -28,7 +28,7 @@ struct Globals
     bool serverDecorations = false; // the compositor draws title bars (xdg-decoration)
 };
 
-// Null where the program does not run on Wayland.
+// Null where the program does not run on Wayland (or before the application object exists).
 const Globals *globals();
 
 // To be called once the application object exists and before any window is shown. Qt 6.4 starts
