@@ -11,9 +11,10 @@ input, and its output can be read from the X root.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
-from .desktop import require
+from .desktop import Desktop, require
 from .person import Person
 from .processes import Processes, wait_for
 
@@ -70,3 +71,15 @@ class Weston(Processes):
         env.pop("DISPLAY", None)
         env.update(extra)
         return env
+
+
+def main(argv):
+    """python3 -m harness.wayland COMMAND...: runs COMMAND as a client of a nested weston and
+    returns its exit status. It gets no X display; WESTON_X_DISPLAY names the X server that
+    weston draws its output into, where a test reads what weston shows."""
+    with Desktop(window_manager=False, dock=None) as desktop, Weston(desktop) as weston:
+        return subprocess.run(argv, env=weston.client_env(WESTON_X_DISPLAY=desktop.name)).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
