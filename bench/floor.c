@@ -9,6 +9,8 @@
 //   floor INTERVAL_MS [RED_UP RED_DOWN GREEN_UP GREEN_DOWN BLUE_UP BLUE_DOWN]
 // A left click ends it, as it ends Farbo 2; so does SIGTERM.
 
+#include "floorcycle.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -18,22 +20,6 @@
 #include <string.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
-
-struct channel {
-    uint8_t level;
-    int falling;
-    int up, down;
-};
-
-static void step(struct channel *c)
-{
-    // Only the low 8 bits of a step count, and the level wraps, as in the program.
-    c->level = (uint8_t)(c->falling ? c->level - c->down : c->level + c->up);
-    if (c->level > 250)
-        c->falling = 1;
-    if (c->level < 5)
-        c->falling = 0;
-}
 
 // The primary work area from _NET_WORKAREA, or the whole screen where no window manager says.
 static xcb_rectangle_t work_area(xcb_connection_t *c, const xcb_screen_t *screen)
@@ -57,16 +43,10 @@ static xcb_rectangle_t work_area(xcb_connection_t *c, const xcb_screen_t *screen
 
 int main(int argc, char **argv)
 {
-    if (argc != 2 && argc != 8) {
-        fprintf(stderr, "usage: floor INTERVAL_MS [R_UP R_DOWN G_UP G_DOWN B_UP B_DOWN]\n");
+    long interval;
+    struct cycle cycle;
+    if (!read_arguments(argc, argv, &interval, &cycle))
         return 2;
-    }
-    const long interval = strtol(argv[1], NULL, 10);
-    int steps[6] = { 1, 2, 4, 3, 2, 5 };
-    for (int i = 0; argc == 8 && i < 6; i++)
-        steps[i] = atoi(argv[2 + i]);
-    struct channel red = { 0, 0, steps[0], steps[1] }, green = { 0, 0, steps[2], steps[3] },
-                   blue = { 0, 0, steps[4], steps[5] };
 
     int screen_number;
     xcb_connection_t *c = xcb_connect(NULL, &screen_number);
@@ -90,14 +70,9 @@ int main(int argc, char **argv)
     xcb_map_window(c, window);
     xcb_flush(c);
 
-    // A relative start, then the kernel keeps the period from expiry to expiry: no drift.
-    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    const struct itimerspec period = { { interval / 1000, interval % 1000 * 1000000L },
-        { interval / 1000, interval % 1000 * 1000000L } };
-    if (timer < 0 || interval <= 0 || timerfd_settime(timer, 0, &period, NULL) != 0) {
-        fprintf(stderr, "floor: cannot start a timer of %ld ms\n", interval);
+    const int timer = start_timer("floor", interval);
+    if (timer < 0)
         return 1;
-    }
 
     struct pollfd fds[2] = { { timer, POLLIN, 0 }, { xcb_get_file_descriptor(c), POLLIN, 0 } };
     for (int pressed = 0, done = 0; !done && !xcb_connection_has_error(c);) {
@@ -118,11 +93,8 @@ int main(int argc, char **argv)
             continue;
         uint64_t expiries;
         if ((fds[0].revents & POLLIN) && read(timer, &expiries, sizeof expiries) == sizeof expiries) {
-            step(&red);
-            step(&green);
-            step(&blue);
             // A TrueColor visual of depth 24 takes the pixel as 0xRRGGBB.
-            const uint32_t pixel = (uint32_t)red.level << 16 | (uint32_t)green.level << 8 | blue.level;
+            const uint32_t pixel = tick(&cycle);
             xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
             xcb_clear_area(c, 0, window, 0, 0, 0, 0); // width and height 0: the whole window
             xcb_flush(c);

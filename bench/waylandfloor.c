@@ -12,6 +12,7 @@
 
 #define _GNU_SOURCE // memfd_create
 
+#include "floorcycle.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -25,22 +26,6 @@
 #include <sys/mman.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
-
-struct channel {
-    uint8_t level;
-    int falling;
-    int up, down;
-};
-
-static void step(struct channel *c)
-{
-    // Only the low 8 bits of a step count, and the level wraps, as in the program.
-    c->level = (uint8_t)(c->falling ? c->level - c->down : c->level + c->up);
-    if (c->level > 250)
-        c->falling = 1;
-    if (c->level < 5)
-        c->falling = 0;
-}
 
 enum { BUFFERS = 3 };
 
@@ -156,16 +141,10 @@ static int create_buffers(struct floor_state *s)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2 && argc != 8) {
-        fprintf(stderr, "usage: waylandfloor INTERVAL_MS [R_UP R_DOWN G_UP G_DOWN B_UP B_DOWN]\n");
+    long interval;
+    struct cycle cycle;
+    if (!read_arguments(argc, argv, &interval, &cycle))
         return 2;
-    }
-    const long interval = strtol(argv[1], NULL, 10);
-    int steps[6] = { 1, 2, 4, 3, 2, 5 };
-    for (int i = 0; argc == 8 && i < 6; i++)
-        steps[i] = atoi(argv[2 + i]);
-    struct channel red = { 0, 0, steps[0], steps[1] }, green = { 0, 0, steps[2], steps[3] },
-                   blue = { 0, 0, steps[4], steps[5] };
 
     struct wl_display *display = wl_display_connect(NULL);
     if (!display) {
@@ -194,14 +173,9 @@ int main(int argc, char **argv)
     while (!s.configured && wl_display_dispatch(display) >= 0) {
     }
 
-    // A relative start, then the kernel keeps the period from expiry to expiry: no drift.
-    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    const struct itimerspec period = { { interval / 1000, interval % 1000 * 1000000L },
-        { interval / 1000, interval % 1000 * 1000000L } };
-    if (timer < 0 || interval <= 0 || timerfd_settime(timer, 0, &period, NULL) != 0) {
-        fprintf(stderr, "waylandfloor: cannot start a timer of %ld ms\n", interval);
+    const int timer = start_timer("waylandfloor", interval);
+    if (timer < 0)
         return 1;
-    }
 
     struct pollfd fds[2] = { { timer, POLLIN, 0 }, { wl_display_get_fd(display), POLLIN, 0 } };
     for (;;) {
@@ -220,17 +194,14 @@ int main(int argc, char **argv)
         wl_display_dispatch_pending(display);
         uint64_t expiries;
         if ((fds[0].revents & POLLIN) && read(timer, &expiries, sizeof expiries) == sizeof expiries) {
-            step(&red);
-            step(&green);
-            step(&blue);
+            const uint32_t colour = tick(&cycle);
             struct buffer *free_buffer = NULL;
             for (int i = 0; i < BUFFERS && !free_buffer; i++)
                 if (!s.buffers[i].busy)
                     free_buffer = &s.buffers[i];
             if (!free_buffer)
                 continue; // the compositor holds them all: this tick's colour is merged away
-            *free_buffer->pixel
-                = (uint32_t)red.level << 16 | (uint32_t)green.level << 8 | blue.level;
+            *free_buffer->pixel = colour;
             wl_surface_attach(surface, free_buffer->buffer, 0, 0);
             if (s.compositor_version >= 4)
                 wl_surface_damage_buffer(surface, 0, 0, 1, 1);
