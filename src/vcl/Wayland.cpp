@@ -50,8 +50,6 @@ void withdraw(void *, wl_registry *, uint32_t) { }
 
 const wl_registry_listener registryListener = { announce, withdraw };
 
-// Binds on a queue of our own, so that the round trip dispatches nothing of Qt's; the globals
-// then move to the default queue, which Qt dispatches on this thread.
 wl_display *qtDisplay()
 {
     auto *native = QGuiApplication::platformNativeInterface();
@@ -60,6 +58,8 @@ wl_display *qtDisplay()
                   : nullptr;
 }
 
+// Binds on a queue of our own, so that the round trip dispatches nothing of Qt's; the globals
+// then move to the default queue, which Qt dispatches on this thread.
 Globals bindGlobals()
 {
     Globals g;

@@ -106,9 +106,17 @@ void SurfaceFill::show()
     m_frame = wl_surface_frame(m_surface);
     wl_callback_add_listener(m_frame, frameListener(), this);
     wl_surface_commit(m_surface);
-    wl_display_flush(globals()->display);
+    sendSoon();
     free->busy = true;
     m_shown = m_colour;
+}
+
+void SurfaceFill::sendSoon()
+{
+    // Qt sends what is queued on its connection whenever its event loop wakes or is about to
+    // wait; a wake-up makes sure that happens now. Flushing the connection from here instead
+    // raced with Qt's event thread: now and then the program hung in Qt's teardown at the end.
+    QAbstractEventDispatcher::instance()->wakeUp();
 }
 
 void SurfaceFill::exposed()
@@ -190,7 +198,7 @@ bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_window && m_surface) {
             fitToWindow();
             wl_surface_commit(m_surface);
-            wl_display_flush(globals()->display);
+            sendSoon();
         }
         break;
     case QEvent::PlatformSurface:

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void tearDown();
 
 private:
+    void sendSoon();
     struct Buffer
     {
         SurfaceFill *fill = nullptr;
