@@ -159,8 +159,7 @@ void TForm::setVisible(bool visible)
         // Decided once, before the native window exists, as Qt's painting depends on it.
         if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
             m_fill = ColourFill::attach(this);
-            if (m_fill)
-                m_fill->setColour(m_color);
+            m_fill->setColour(m_color);
         }
         if (m_borderStyle != bsSizeable && m_align == alNone)
             setFixedSize(size());

@@ -101,7 +101,7 @@ private:
     TBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
-    ColourFill *m_fill = nullptr; // set when something cheaper than Qt shows the colour
+    ColourFill *m_fill = nullptr; // shows the colour of a form without child controls
     WorkAreaAlignment *m_alignment = nullptr; // set while Align is alClient
     bool m_leftPressed = false;
 };

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -133,19 +132,16 @@ void TTimer::fire()
     const QPointer<TTimer> alive(this);
     m_expiredMeanwhile = false;
     m_inHandler = true;
-    // After the handler, which may have deleted the timer.
-    const auto handlerDone = qScopeGuard([&] {
-        if (!alive)
-            return;
-        m_inHandler = false;
-        // The noted expiry runs the handler again, but only after the event loop has had its
-        // turn: run here and now, a handler slower than the interval would chain for ever.
-        if (m_expiredMeanwhile && running() && !m_catchUpPosted) {
-            m_catchUpPosted = true;
-            QCoreApplication::postEvent(this, new QEvent(CatchUp));
-        }
-    });
     runHandler([this] { Q_EMIT OnTimer(); });
+    if (!alive)
+        return; // the handler deleted the timer
+    m_inHandler = false;
+    // The noted expiry runs the handler again, but only after the event loop has had its turn:
+    // run here and now, a handler slower than the interval would chain for ever.
+    if (m_expiredMeanwhile && running() && !m_catchUpPosted) {
+        m_catchUpPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(CatchUp));
+    }
 }
 
 } // namespace vcl

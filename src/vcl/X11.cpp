@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/X11.h"
 
+#include "vcl/X11Reply.h"
+
 #include <QGuiApplication>
 
 #include <xcb/screensaver.h>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace vcl::x11 {
 
@@ -27,9 +28,8 @@ namespace {
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    const auto reply = replyTo(xcb_intern_atom_reply, c,
+        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -101,19 +101,13 @@ QRect windowGeometry(WId window)
     if (!c)
         return {};
     const auto w = static_cast<xcb_window_t>(window);
-    const auto sizeCookie = xcb_get_geometry(c, w);
-    xcb_generic_error_t *error = nullptr;
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
-        xcb_get_geometry_reply(c, sizeCookie, &error), &std::free);
-    std::free(error); // a window that is gone has no geometry, and that is all
+    // A window that is gone has no geometry, and that is all.
+    const auto size = replyTo(xcb_get_geometry_reply, c, xcb_get_geometry(c, w));
     if (!size)
         return {};
     // The window manager's frame is its parent: the position on the screen is the root's.
-    const auto originCookie = xcb_translate_coordinates(c, w, size->root, 0, 0);
-    error = nullptr;
-    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
-        xcb_translate_coordinates_reply(c, originCookie, &error), &std::free);
-    std::free(error);
+    const auto origin = replyTo(
+        xcb_translate_coordinates_reply, c, xcb_translate_coordinates(c, w, size->root, 0, 0));
     if (!origin)
         return {};
     return QRect(origin->dst_x, origin->dst_y, size->width, size->height);

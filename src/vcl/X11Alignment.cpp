@@ -3,6 +3,7 @@
 #include "vcl/X11Alignment.h"
 
 #include "vcl/X11.h"
+#include "vcl/X11Reply.h"
 #include "vcl/X11WorkArea.h"
 
 #include <QGuiApplication>
@@ -10,9 +11,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace vcl::x11 {
 
@@ -28,10 +27,7 @@ constexpr uint32_t staticGravity = 10;
 
 xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
 {
-    xcb_generic_error_t *error = nullptr;
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error), &std::free);
-    std::free(error);
+    const auto geometry = replyTo(xcb_get_geometry_reply, c, xcb_get_geometry(c, window));
     return geometry ? geometry->root : XCB_NONE;
 }
 
@@ -116,10 +112,7 @@ bool WindowAlignment::hasOurSizeHints() const
         return true;
     const auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(m_window->winId()),
         XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18);
-    xcb_generic_error_t *error = nullptr;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, cookie, &error), &std::free);
-    std::free(error);
+    const auto reply = replyTo(xcb_get_property_reply, c, cookie);
     const auto hints = sizeHints();
     return reply && reply->format == 32
         && xcb_get_property_value_length(reply.get()) == int(sizeof hints)

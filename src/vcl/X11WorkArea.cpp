@@ -4,31 +4,18 @@
 
 #include "vcl/WorkArea.h"
 #include "vcl/X11.h"
+#include "vcl/X11Reply.h"
 
 #include <QGuiApplication>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <type_traits>
 
 namespace vcl::x11 {
 
 namespace {
-
-// The reply to a request, or none. An error stays here: left to the connection, it would reach
-// Qt as an event and be printed.
-template<typename ReplyFunction, typename Cookie>
-auto replyTo(ReplyFunction replyFunction, xcb_connection_t *c, Cookie cookie)
-{
-    xcb_generic_error_t *error = nullptr;
-    auto *r = replyFunction(c, cookie, &error);
-    std::free(error);
-    return std::unique_ptr<std::remove_pointer_t<decltype(r)>, decltype(&std::free)>(r, &std::free);
-}
 
 xcb_intern_atom_cookie_t internAtom(xcb_connection_t *c, const std::string &name)
 {
