@@ -30,7 +30,6 @@ import time
 from Xlib import X, Xatom, display as xdisplay
 from Xlib.error import DisplayError
 
-from .person import Snapshot
 from .processes import Processes, wait_for
 
 ROOT_RGB = (0x30, 0x50, 0x70)  # not black, so "black" on screen is never the bare root
@@ -56,7 +55,7 @@ class Desktop(Processes):
 
     Attributes once started: name (":N"), x (our own python-xlib connection), root, home (a
     temporary directory, HOME of the programs started here), dock, width and height, masks (the
-    root visual's). At depth 16 compare colours on screen with shown_as(rgb).
+    root visual's).
     """
 
     def __init__(self, server="Xvfb", size=(1024, 768), depth=24, dpi=96, window_manager=True,
@@ -209,12 +208,6 @@ class Desktop(Processes):
             shift, bits = (mask & -mask).bit_length() - 1, bin(mask).count("1")
             value |= (c >> (8 - bits)) << shift
         return value
-
-    def shown_as(self, rgb):
-        """What the screen shows for (red, green, blue): the same at depth 24, at depth 16 each
-        channel cut to its bits and widened again as the server reads it out."""
-        return Snapshot(self.pixel_value(rgb).to_bytes(4, "little"), 1, 1, self.depth,
-                        self.masks).pixel(0, 0)
 
     def root_property(self, name, window=None):
         """A property of the root window (or of `window`): a list for 32-bit values, else the
