@@ -16,8 +16,8 @@ from unittest import mock
 
 import dbus
 
-from harness import (BLACK, DISPLAY, ROOT_RGB, SETTINGS, Farbo2TestCase, SessionBus, match_ticks,
-                     trace, wait_for)
+from harness import (BLACK, DISPLAY, SETTINGS, Farbo2TestCase, SessionBus, match_ticks, trace,
+                     wait_for)
 
 FIELDS = ["Rot-Differenz: Vorw", "Rot-Differenz: Rückw", "Grün-Differenz: Vorw",
           "Grün-Differenz: Rückw", "Blau-Differenz: Vorw", "Blau-Differenz: Rückw", "Timer:"]
@@ -99,13 +99,7 @@ class ScreenReader(Farbo2TestCase):
         # of the fields as they stood, a blue step of 60 included, one tick every 200 ms.
         cycle = trace(steps, 50)
         press(panel)
-
-        def on_display(changes):
-            while changes and changes[0][1] == ROOT_RGB:
-                changes = changes[1:]
-            return changes
-        changes = on_display(self.watch_colours(lambda c: len(on_display(c)) > 1 and match_ticks(
-            [colour for _, colour in on_display(c)], cycle)[-1] >= 4))
+        changes = self.watch_cycle(cycle, 4)
         seen = [colour for _, colour in changes]
         self.assertEqual(seen[0], BLACK, "the display starts black, one interval before tick 1")
         self.assertGreaterEqual(match_ticks(seen, cycle)[-1], 4, f"too few ticks seen: {changes}")

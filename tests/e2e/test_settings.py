@@ -64,13 +64,7 @@ class SettingsWindow(Farbo2TestCase):
         cycle = trace([2, 2, 5, 3, 51, 5], 100)  # blue turns at tick 5 (255) and falls by 5
         # Watched from the click on: the bare desktop first, then the display.
         self.apply(wait=False)
-
-        def on_display(changes):
-            while changes and changes[0][1] == ROOT_RGB:
-                changes = changes[1:]
-            return changes
-        changes = on_display(self.watch_colours(lambda c: len(on_display(c)) > 1 and match_ticks(
-            [colour for _, colour in on_display(c)], cycle)[-1] >= 7))
+        changes = self.watch_cycle(cycle, 7)
         seen = [colour for _, colour in changes]
         ticks = match_ticks(seen, cycle)
         self.assertEqual(seen[0], BLACK, "the display starts black, one interval before tick 1")

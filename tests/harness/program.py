@@ -25,7 +25,7 @@ from Xlib import X
 from Xlib.ext import xtest
 
 from . import forms, ids
-from .desktop import Desktop
+from .desktop import ROOT_RGB, Desktop
 from .person import ICONIC, Person
 from .processes import Processes, wait_for
 
@@ -357,6 +357,17 @@ class Farbo2TestCase(unittest.TestCase):
                     return changes
             if now > deadline:
                 return changes
+
+    def watch_cycle(self, cycle, ticks):
+        """Watches from a click on the panel on, until the display has followed `cycle` (from
+        trace()) to tick `ticks`. Returns the changes as watch_colours() does, less the bare
+        desktop seen before the display."""
+        def on_display(changes):
+            while changes and changes[0][1] == ROOT_RGB:
+                changes = changes[1:]
+            return changes
+        return on_display(self.watch_colours(lambda c: len(on_display(c)) > 1 and match_ticks(
+            [colour for _, colour in on_display(c)], cycle)[-1] >= ticks))
 
     def fast_ticks(self, steps, seconds=1.0):
         """Watches the display for `seconds`; the colours must follow the cycle of `steps`, at
