@@ -85,14 +85,14 @@ class OnWayland(unittest.TestCase):
             # the keyboard as on X11.
             client = wait_for("the settings window", lambda: output().find_run(MED_GRAY, 60))
 
-            def centre(rect):
-                return client[0] + rect[0] + rect[2] // 2, client[1] + rect[1] + rect[3] // 2
+            def on_settings(point):
+                return client[0] + point[0], client[1] + point[1]
 
             for field, text in ((0, str(STEPS[0])), (6, str(INTERVAL_MS))):
-                person.click(*centre(forms.field_rect(field)))
+                person.click(*on_settings(forms.field(field).centre))
                 person.key("ctrl+a")
                 person.type(text)
-            panel = centre(forms.panel_rect())
+            panel = on_settings(forms.panel().centre)
             self.assertEqual(output().pixel(*panel), MED_GRAY)
             person.click(*panel)
 

@@ -7,6 +7,7 @@ so the tests read positions here instead of keeping copies.
     settings = forms.settings()          # Form2, the settings window "Einstellungen"
     settings.title, settings.size, settings.origin, settings.colour
     settings.controls["Panel1"].centre   # in the window's client area
+    forms.field(6).rect, forms.panel().centre    # SpinEdit7, the apply panel
     forms.display().title                # Form1, "Form1"
 """
 
@@ -92,11 +93,11 @@ def display():
     return read("Form1")
 
 
-def field_rect(index):
-    """SpinEdit<index + 1>'s rectangle in the settings window's client area."""
-    return settings().controls[f"SpinEdit{index + 1}"].rect
+def field(index):
+    """SpinEdit<index + 1> of the settings window."""
+    return settings().controls[f"SpinEdit{index + 1}"]
 
 
-def panel_rect():
-    """The apply panel's rectangle in the settings window's client area."""
-    return next(c.rect for c in settings().controls.values() if c.kind == "vcl::TPanel")
+def panel():
+    """The settings window's apply panel."""
+    return next(c for c in settings().controls.values() if c.kind == "vcl::TPanel")

@@ -135,13 +135,12 @@ class Farbo2(Program):
 
     def click_field(self, index):
         """Clicks into the text of SpinEdit<index + 1>."""
-        left, top, _, height = forms.field_rect(index)
+        left, top, _, height = forms.field(index).rect
         self.person.click(*self.on_settings(left + 8, top + height // 2))
 
     def apply(self, wait=True):
         """Clicks the panel "übernehmen" and waits for the display; returns it."""
-        left, top, width, height = forms.panel_rect()
-        self.person.click(*self.on_settings(left + width // 2, top + height // 2))
+        self.person.click(*self.on_settings(*forms.panel().centre))
         if wait:
             return wait_for("the display window", lambda: self.shown(DISPLAY), timeout=10)
 
