@@ -25,8 +25,7 @@ class LongRun(Farbo2TestCase):
     def test_one_ms_for_a_long_time(self):
         cycle = Cycle(STEPS)
         self.start_program()
-        self.person.key(*["Tab"] * 6)
-        self.person.type("1")
+        self.set_interval("1")
         t_apply = time.monotonic()  # no tick can come before the click
         self.apply()
         pid = self.program.pid
