@@ -13,8 +13,8 @@
 #define _GNU_SOURCE // memfd_create
 
 #include "floorcycle.h"
-#include "viewporter-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
+#include "wayland-viewporter-client-protocol.h"
+#include "wayland-xdg-shell-client-protocol.h"
 
 #include <wayland-client.h>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScreenSaverInhibitor.h"
 
-#include "vcl/X11.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -110,6 +110,6 @@ void ScreenSaverInhibitor::release()
 
 void ScreenSaverInhibitor::suspendX11ScreenSaver(bool suspend)
 {
-    if (vcl::x11::suspendScreenSaver(suspend))
+    if (platform::suspendScreenSaver(suspend))
         m_x11Suspended = suspend;
 }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/WorkArea.h"
+#include "platform/xcb/WorkArea.h"
 
 #include <QTest>
 
@@ -73,9 +73,9 @@ void tst_WorkArea::primaryWorkArea()
     QFETCH(List, perDesktop);
     QFETCH(QRect, expected);
 
-    const vcl::StatedWorkAreas stated { monitor, currentDesktop,
+    const platform::xcb::StatedWorkAreas stated { monitor, currentDesktop,
         { perMonitor.begin(), perMonitor.end() }, { perDesktop.begin(), perDesktop.end() } };
-    QCOMPARE(vcl::primaryWorkArea(stated), expected);
+    QCOMPARE(platform::xcb::primaryWorkArea(stated), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_WorkArea)

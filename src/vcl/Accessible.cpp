@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Accessible.h"
 
-#include "vcl/TApplication.h"
+#include "vcl/Handler.h"
 #include "vcl/TForm.h"
 #include "vcl/TLabel.h"
 #include "vcl/TPanel.h"

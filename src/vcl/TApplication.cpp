@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/TApplication.h"
 
+#include "platform/Platform.h"
 #include "vcl/Accessible.h"
+#include "vcl/Handler.h"
 #include "vcl/TaskbarEntry.h"
-#include "vcl/Wayland.h"
-#include "vcl/X11.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <utility>
 
 namespace vcl {
@@ -25,7 +24,6 @@ TApplication *Application = nullptr;
 
 namespace {
 
-QByteArray g_programName = "farbo2"; // for messages printed before Qt knows the name
 QString g_startupProblem; // what Qt said before giving up on the display
 
 // While the application connects to the desktop, Qt's complaints are collected, and its fatal
@@ -38,28 +36,9 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
         if (qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             g_startupProblem = QStringLiteral("no graphical display is set (DISPLAY is empty)");
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", g_programName.constData(),
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", programName().constData(),
             qPrintable(g_startupProblem));
         std::_Exit(1);
-    }
-}
-
-// What the error being handled says: what() of a standard exception, else its type.
-QByteArray describeCurrentException()
-{
-    try {
-        throw;
-    } catch (const std::exception &e) {
-        return e.what();
-    } catch (...) {
-        const std::type_info *type = abi::__cxa_current_exception_type();
-        if (!type)
-            return "unknown error";
-        int status = 0;
-        char *name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-        const QByteArray described = "exception of type " + QByteArray(name ? name : type->name());
-        std::free(name);
-        return described;
     }
 }
 
@@ -75,7 +54,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            TApplication::reportException();
+            reportException();
             return false;
         }
     }
@@ -90,7 +69,7 @@ TApplication::TApplication(int &argc, char **argv)
     Application = this;
     if (argc > 0 && argv[0]) {
         m_startedAs = QString::fromLocal8Bit(argv[0]);
-        g_programName = QFileInfo(m_startedAs).fileName().toLocal8Bit();
+        setProgramName(QFileInfo(m_startedAs).fileName().toLocal8Bit());
     }
 }
 
@@ -118,8 +97,7 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     m_app = std::make_unique<GuardedApplication>(m_argc, m_argv);
     qInstallMessageHandler(previous);
-    x11::exitOnLostConnection(g_programName);
-    wayland::preferServerDecorations(); // before the first window is shown
+    platform::initialize(programName());
     installAccessibility();
 
     QApplication::setQuitOnLastWindowClosed(false); // only Terminate() ends the program
@@ -142,7 +120,7 @@ void TApplication::Initialize()
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (platform::windowsHaveTaskbarEntries()) {
         m_taskbarEntry = std::make_unique<TaskbarEntry>(Title());
         connect(m_taskbarEntry.get(), &TaskbarEntry::closeRequested, this, [this] {
             if (m_mainForm)
@@ -208,16 +186,16 @@ void TApplication::bringVisibleFormToFront()
     }
 }
 
-void TApplication::reportException()
-{
-    std::fprintf(stderr, "%s: %s\n", g_programName.constData(),
-        describeCurrentException().replace('\n', ' ').constData());
-}
-
 void TApplication::failCreatingForm()
 {
-    std::fprintf(stderr, "%s: cannot create a window: %s\n", g_programName.constData(),
+    std::fprintf(stderr, "%s: cannot create a window: %s\n", programName().constData(),
         describeCurrentException().replace('\n', ' ').constData());
+    // The forms made so far and Qt go first, in their order, as at a normal end: the exit's own
+    // clean-up would otherwise run while they still live.
+    m_forms.clear();
+    m_mainForm = nullptr;
+    m_taskbarEntry.reset();
+    m_app.reset();
     std::exit(1);
 }
 

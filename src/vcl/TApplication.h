@@ -29,8 +29,9 @@ class TaskbarEntry;
 //   and no timer event starts in between.
 // - ProcessMessages() handles every pending event until none is left.
 // - An error (C++ exception) escaping an event handler is reported in one line on stderr,
-//   "<program>: <what it says>", and the loop goes on with the next event.
-// - On X11 the program has one task-bar entry of its own, which belongs to no form: titled
+//   "<program>: <what it says>", and the loop goes on with the next event (Handler.h).
+// - Where the desktop gives every window a task-bar entry (X11), the program has one of its own
+//   instead, which belongs to no form: titled
 //   Title(), from the name the program was started by (argv[0]), with the program's icon (the
 //   Qt resource folder :/MAINICON). A close request through it closes the main form; activating
 //   it brings the visible form to the front.
@@ -56,16 +57,13 @@ public:
     // cut at its first full stop, every letter after the first in lower case.
     static QString titleFor(const QString &path);
 
-    // For a catch block: one line on stderr naming the error being handled.
-    static void reportException();
-
 protected:
     bool event(QEvent *event) override;
 
 private:
     void addForm(std::unique_ptr<TForm> form);
     void bringVisibleFormToFront();
-    [[noreturn]] static void failCreatingForm();
+    [[noreturn]] void failCreatingForm();
 
     int &m_argc;
     char **m_argv;
@@ -80,18 +78,6 @@ private:
 
 // The one application object, set while it exists.
 extern TApplication *Application;
-
-// Runs the program's handler for an event that has reached the toolkit. An error escaping it is
-// reported in one line and goes no further, so the event's delivery through Qt, which is not
-// written for exceptions, ends normally.
-template<typename Handler> void runHandler(Handler &&handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        TApplication::reportException();
-    }
-}
 
 template<typename F> void TApplication::CreateForm(F *&reference)
 {

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/TForm.h"
 
-#include "vcl/ColourFill.h"
+#include "platform/ColourFill.h"
+#include "platform/Platform.h"
+#include "platform/WorkAreaAlignment.h"
+#include "vcl/Handler.h"
 #include "vcl/TApplication.h"
-#include "vcl/WorkAreaAlignment.h"
-#include "vcl/X11.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -69,7 +70,8 @@ void TForm::setColor(TColor color)
         return;
     m_color = color;
     if (m_fill) {
-        m_fill->setColour(color); // shown once for however many changes come before a pass
+        // Shown once for however many changes come before a pass.
+        m_fill->setColour(toQColor(color, palette()).rgb());
         return;
     }
     QPalette p = palette();
@@ -93,7 +95,7 @@ void TForm::setAlign(TAlign align)
 {
     m_align = align;
     if (align == alClient && !m_alignment) {
-        m_alignment = WorkAreaAlignment::attach(this);
+        m_alignment = platform::attachAlignment(this);
         if (isVisible())
             m_alignment->take();
     } else if (align != alClient) {
@@ -122,35 +124,16 @@ void TForm::applyWindowFlags()
     setWindowFlags(flags);
 }
 
-void TForm::setFrameHints()
+void TForm::declareFrame()
 {
-    using namespace x11;
-    if (m_borderStyle == bsNone) {
-        // Nothing the user could move or resize it with; a close request from the desktop
-        // still reaches the form.
-        setMotifHints(winId(), FuncClose, 0);
-        return;
-    }
     const bool sizeable = m_borderStyle == bsSizeable;
-    uint32_t functions = FuncMove;
-    uint32_t decorations = DecorBorder | DecorTitle;
-    if (sizeable) {
-        functions |= FuncResize;
-        decorations |= DecorResizeHandle;
-    }
-    if (m_borderIcons & biSystemMenu) {
-        functions |= FuncClose;
-        decorations |= DecorMenu;
-    }
-    if (sizeable && (m_borderIcons & biMinimize)) {
-        functions |= FuncMinimize;
-        decorations |= DecorMinimize;
-    }
-    if (sizeable && (m_borderIcons & biMaximize)) {
-        functions |= FuncMaximize;
-        decorations |= DecorMaximize;
-    }
-    setMotifHints(winId(), functions, decorations);
+    platform::Frame frame;
+    frame.frameless = m_borderStyle == bsNone;
+    frame.sizeable = sizeable;
+    frame.closeButton = m_borderIcons & biSystemMenu;
+    frame.minimizeButton = sizeable && (m_borderIcons & biMinimize);
+    frame.maximizeButton = sizeable && (m_borderIcons & biMaximize);
+    platform::declareFrame(this, frame);
 }
 
 void TForm::setVisible(bool visible)
@@ -158,13 +141,12 @@ void TForm::setVisible(bool visible)
     if (visible && !testAttribute(Qt::WA_WState_Created)) {
         // Decided once, before the native window exists, as Qt's painting depends on it.
         if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
-            m_fill = ColourFill::attach(this);
-            m_fill->setColour(m_color);
+            m_fill = platform::attachFill(this);
+            m_fill->setColour(toQColor(m_color, palette()).rgb());
         }
         if (m_borderStyle != bsSizeable && m_align == alNone)
             setFixedSize(size());
-        x11::skipTaskbar(winId());
-        setFrameHints();
+        declareFrame();
     }
     if (visible)
         fillPendingColour(); // before mapping, so the first frame is right
@@ -223,7 +205,7 @@ bool TForm::contains(const QPointF &position) const
     // logical pixels, which at a scale such as 1.5 or 2 moves the window's edge by a pixel.
     const qreal scale = devicePixelRatioF();
     QSizeF area = QSizeF(size()) * scale;
-    if (const QRect native = x11::windowGeometry(winId()); !native.isEmpty())
+    if (const QRect native = platform::nativeGeometry(this); !native.isEmpty())
         area = native.size();
     const QPointF p = position * scale;
     return p.x() >= 0 && p.y() >= 0 && p.x() < area.width() && p.y() < area.height();

@@ -6,11 +6,13 @@
 
 #include <QWidget>
 
-namespace vcl {
-Q_NAMESPACE
-
+namespace platform {
 class ColourFill;
 class WorkAreaAlignment;
+} // namespace platform
+
+namespace vcl {
+Q_NAMESPACE
 
 enum TBorderStyle { bsNone, bsSizeable, bsDialog };
 Q_ENUM_NS(TBorderStyle)
@@ -41,7 +43,7 @@ Q_ENUM_NS(TCloseAction)
 //   of the event loop (or of ProcessMessages()); setting the same one does nothing. A form without
 //   child controls is shown by the platform's cheapest fill (ColourFill), once per pass however
 //   many colours were set, and on Wayland at the compositor's pace; Qt paints the others.
-// - Forms stay out of the task bar on X11: the application's own entry stands for them all.
+// - Forms stay out of the task bar where the application has an entry of its own (X11).
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -94,15 +96,15 @@ protected:
 
 private:
     void applyWindowFlags();
-    void setFrameHints();
+    void declareFrame();
     bool contains(const QPointF &position) const; // position: unrounded, in the form's pixels
 
     TColor m_color = clMedGray;
     TBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
-    ColourFill *m_fill = nullptr; // shows the colour of a form without child controls
-    WorkAreaAlignment *m_alignment = nullptr; // set while Align is alClient
+    platform::ColourFill *m_fill = nullptr; // shows the colour of a form without child controls
+    platform::WorkAreaAlignment *m_alignment = nullptr; // set while Align is alClient
     bool m_leftPressed = false;
 };
 

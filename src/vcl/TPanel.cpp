@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/TPanel.h"
 
-#include "vcl/TApplication.h"
+#include "vcl/Handler.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TTimer.h"
 
+#include "vcl/Handler.h"
 #include "vcl/TApplication.h"
 
 #include <QCoreApplication>

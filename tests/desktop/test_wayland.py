@@ -6,7 +6,8 @@ keys on weston's window reach the program as Wayland input, and what weston show
 the X root. The program ($FARBO2) gets no X display.
 
 Once for each road to the screen, the compositor's own fill (a sub-surface of one pixel, scaled)
-and Qt's painting (where the compositor offers no viewports; here forced by the program's switch):
+and Qt's painting (where the compositor's fill cannot be made; here no memory can be shared with
+the compositor, as in a sandbox that denies memfd_create, and the program says so in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
 in one colour, its colours follow the cycle in order at the interval's rate, a new colour goes to
 the compositor only once it has asked for the next frame, and a click ends the program with 0.
@@ -63,7 +64,7 @@ def unpaced_commits(log):
 class OnWayland(unittest.TestCase):
     ROADS = [
         ("the compositor's fill", {}, True),
-        ("Qt's painting", {"FARBO2_NO_COMPOSITOR_FILL": "1"}, False),
+        ("Qt's painting", {"LD_PRELOAD": ids.FARBO2_NO_SHARED_MEMORY}, False),
     ]
 
     def test_display(self):
@@ -132,6 +133,9 @@ class OnWayland(unittest.TestCase):
             self.assertEqual(unpaced[:5], [], f"colours faster than frames, of {commits}")
             uses_subsurface = "get_subsurface(" in program.output()
             self.assertEqual(uses_subsurface, subsurface, "the road to the screen")
+            said = [line for line in program.output().splitlines()
+                    if "the compositor cannot fill the window" in line]
+            self.assertEqual(len(said), 0 if subsurface else 1, said)
 
             before = len(program.output())
             person.click(width // 4, height // 4)

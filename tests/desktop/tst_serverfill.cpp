@@ -5,7 +5,7 @@
 // fills it, and a colour set reaches the screen once per pass, not once per change.
 
 #include "vcl/TApplication.h"
-#include "vcl/X11Fill.h"
+#include "platform/xcb/X11Fill.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<TApplication>(s_argc, s_argv);
         m_app->Initialize();
-        QVERIFY2(x11::canFillOnServer(), "needs an X server with a 24-bit TrueColor screen");
+        QVERIFY2(platform::xcb::canFillOnServer(), "needs an X server with a 24-bit TrueColor screen");
         m_app->CreateForm(m_form);
         m_form->setBorderStyle(bsNone);
         m_form->setGeometry(10, 10, 64, 48);

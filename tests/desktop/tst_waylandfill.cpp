@@ -4,8 +4,11 @@
 // A form without child controls on a Wayland compositor: weston nested in an X server (CTest
 // starts both, see harness/wayland.py), whose output is read back from that X server, named by
 // WESTON_X_DISPLAY. Each case runs on both roads to the screen: the compositor's fill (a scaled
-// sub-surface) and Qt's painting.
+// sub-surface) and Qt's painting, which takes over where the compositor's cannot be made (here:
+// no memory can be shared with the compositor, as in a sandbox that denies memfd_create).
 
+#include "platform/qt/PaletteFill.h"
+#include "platform/wayland/WaylandFill.h"
 #include "vcl/TApplication.h"
 
 #include <QElapsedTimer>
@@ -15,11 +18,31 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 using namespace vcl;
+
+namespace {
+
+bool g_sharedMemoryFails = false;
+
+} // namespace
+
+// Stands in for the C library's: the fill, linked into this program, calls this one.
+extern "C" int memfd_create(const char *name, unsigned int flags) noexcept
+{
+    if (g_sharedMemoryFails) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_memfd_create, name, flags));
+}
 
 namespace {
 
@@ -96,10 +119,7 @@ private Q_SLOTS:
     void init()
     {
         QFETCH_GLOBAL(bool, compositorFill);
-        if (compositorFill)
-            qunsetenv("FARBO2_NO_COMPOSITOR_FILL");
-        else
-            qputenv("FARBO2_NO_COMPOSITOR_FILL", "1");
+        g_sharedMemoryFails = !compositorFill;
         QVERIFY2(m_output.usable(), "needs WESTON_X_DISPLAY: run through harness/wayland.py");
         m_app = std::make_unique<TApplication>(s_argc, s_argv);
         m_app->Initialize();
@@ -112,6 +132,11 @@ private Q_SLOTS:
         m_output.movePointer(m_size.width() - 1, m_size.height() - 1);
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        // The road taken: a row must not pass on the other one.
+        const bool surfaceFill = m_form->findChild<platform::wayland::SurfaceFill *>();
+        const bool paletteFill = m_form->findChild<platform::qt::PaletteFill *>();
+        QCOMPARE(surfaceFill, compositorFill);
+        QCOMPARE(paletteFill, !compositorFill);
     }
     void cleanup()
     {
@@ -123,7 +148,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("compositorFill");
         QTest::newRow("compositor's fill") << true;
-        QTest::newRow("Qt's painting") << false;
+        QTest::newRow("Qt's painting, no shared memory") << false;
     }
 
     // A burst of colours: the last one covers the whole output.

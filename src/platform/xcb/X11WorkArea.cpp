@@ -1,19 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/X11WorkArea.h"
+#include "X11WorkArea.h"
 
-#include "vcl/WorkArea.h"
-#include "vcl/X11.h"
-#include "vcl/X11Reply.h"
+#include "Ewmh.h"
+#include "WorkArea.h"
+#include "X11.h"
+#include "X11Reply.h"
 
 #include <QGuiApplication>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <string>
 
-namespace vcl::x11 {
+namespace platform::xcb {
 
 namespace {
 
@@ -95,12 +97,26 @@ QRect primaryMonitor(xcb_connection_t *c, xcb_window_t root)
     return geometry ? QRect(0, 0, geometry->width, geometry->height) : QRect();
 }
 
+// The current desktop, 0 where none is stated.
+uint32_t currentDesktop(xcb_connection_t *c, xcb_window_t root, const xcb_ewmh_connection_t &atoms)
+{
+    const std::vector<uint32_t> current
+        = cardinals(c, getCardinals(c, root, atoms._NET_CURRENT_DESKTOP));
+    return current.empty() ? 0 : current.front();
+}
+
+xcb_intern_atom_cookie_t perMonitorWorkAreas(xcb_connection_t *c, uint32_t desktop)
+{
+    return internAtom(c, "_GTK_WORKAREAS_D" + std::to_string(desktop));
+}
+
 } // namespace
 
 QRect primaryWorkArea(WId window)
 {
     xcb_connection_t *c = connection();
-    if (!c)
+    const xcb_ewmh_connection_t *atoms = ewmh();
+    if (!c || !atoms)
         return {};
     auto geometry = replyTo(
         xcb_get_geometry_reply, c, xcb_get_geometry(c, static_cast<xcb_window_t>(window)));
@@ -109,19 +125,14 @@ QRect primaryWorkArea(WId window)
     const xcb_window_t root = geometry->root;
 
     StatedWorkAreas stated;
-    const auto currentDesktopAtom = internAtom(c, "_NET_CURRENT_DESKTOP");
-    const auto workAreaAtom = internAtom(c, "_NET_WORKAREA");
-    const std::vector<uint32_t> current
-        = cardinals(c, getCardinals(c, root, atomOf(c, currentDesktopAtom)));
-    stated.currentDesktop = current.empty() ? 0 : current.front();
-    const auto perMonitorAtom
-        = internAtom(c, "_GTK_WORKAREAS_D" + std::to_string(stated.currentDesktop));
-    const auto perMonitor = getCardinals(c, root, atomOf(c, perMonitorAtom));
-    const auto perDesktop = getCardinals(c, root, atomOf(c, workAreaAtom));
+    stated.currentDesktop = currentDesktop(c, root, *atoms);
+    const xcb_atom_t perMonitorAtom = atomOf(c, perMonitorWorkAreas(c, stated.currentDesktop));
+    const auto perMonitor = getCardinals(c, root, perMonitorAtom);
+    const auto perDesktop = getCardinals(c, root, atoms->_NET_WORKAREA);
     stated.monitor = primaryMonitor(c, root);
     stated.perMonitor = cardinals(c, perMonitor);
     stated.perDesktop = cardinals(c, perDesktop);
-    return vcl::primaryWorkArea(stated);
+    return platform::xcb::primaryWorkArea(stated);
 }
 
 WorkAreaWatch::WorkAreaWatch(QObject *parent)
@@ -151,6 +162,14 @@ WorkAreaWatch::WorkAreaWatch(QObject *parent)
     }
     if (hasRandr(c))
         m_randrEvents = xcb_get_extension_data(c, &xcb_randr_id)->first_event;
+    // A new window manager announces itself with ICCCM's MANAGER message for WM_S<screen>.
+    std::vector<xcb_intern_atom_cookie_t> selections;
+    for (int screen = 0, screens = xcb_setup_roots_length(xcb_get_setup(c)); screen < screens;
+         ++screen)
+        selections.push_back(internAtom(c, "WM_S" + std::to_string(screen)));
+    for (const auto cookie : selections)
+        m_managerSelections.push_back(atomOf(c, cookie));
+    followCurrentDesktop();
     xcb_flush(c);
     qApp->installNativeEventFilter(this);
 }
@@ -161,23 +180,37 @@ WorkAreaWatch::~WorkAreaWatch()
         qApp->removeNativeEventFilter(this);
 }
 
+void WorkAreaWatch::followCurrentDesktop()
+{
+    // Of the per-monitor work areas, only the current desktop's are read.
+    const xcb_ewmh_connection_t *atoms = ewmh();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    if (atoms && screen) {
+        m_perMonitorWorkAreas = atomOf(m_connection,
+            perMonitorWorkAreas(m_connection, currentDesktop(m_connection, screen->root, *atoms)));
+    }
+}
+
 bool WorkAreaWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (eventType != "xcb_generic_event_t")
+    const xcb_ewmh_connection_t *atoms = ewmh();
+    if (eventType != "xcb_generic_event_t" || !atoms)
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const int type = event->response_type & 0x7F;
     if (type == XCB_PROPERTY_NOTIFY) {
-        const std::string &name
-            = nameOf(reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom);
-        if (name == "_NET_WORKAREA" || name == "_NET_CURRENT_DESKTOP"
-            || name == "_NET_SUPPORTING_WM_CHECK" || name.rfind("_GTK_WORKAREAS_D", 0) == 0)
+        const xcb_atom_t atom = reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom;
+        if (atom == atoms->_NET_CURRENT_DESKTOP)
+            followCurrentDesktop();
+        if (atom == atoms->_NET_WORKAREA || atom == atoms->_NET_CURRENT_DESKTOP
+            || atom == atoms->_NET_SUPPORTING_WM_CHECK || atom == m_perMonitorWorkAreas)
             notice();
     } else if (type == XCB_CLIENT_MESSAGE) {
-        // A new window manager announces itself with ICCCM's MANAGER message for WM_S<screen>.
         const auto *e = reinterpret_cast<const xcb_client_message_event_t *>(event);
-        if (e->format == 32 && nameOf(e->type) == "MANAGER"
-            && nameOf(e->data.data32[1]).rfind("WM_S", 0) == 0)
+        if (e->format == 32 && e->type == atoms->MANAGER
+            && std::find(m_managerSelections.cbegin(), m_managerSelections.cend(),
+                   e->data.data32[1])
+                != m_managerSelections.cend())
             notice();
     } else if (m_randrEvents && type == m_randrEvents + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         notice();
@@ -188,23 +221,6 @@ bool WorkAreaWatch::nativeEventFilter(const QByteArray &eventType, void *message
             notice();
     }
     return false; // Qt takes every event too
-}
-
-const std::string &WorkAreaWatch::nameOf(uint32_t atom)
-{
-    // Root properties change all the time (the active window, the stacking order): each atom's
-    // name is asked once.
-    const auto known = m_atomNames.find(atom);
-    if (known != m_atomNames.end())
-        return known->second;
-    auto name
-        = replyTo(xcb_get_atom_name_reply, m_connection, xcb_get_atom_name(m_connection, atom));
-    std::string text;
-    if (name) {
-        text.assign(
-            xcb_get_atom_name_name(name.get()), size_t(xcb_get_atom_name_name_length(name.get())));
-    }
-    return m_atomNames.emplace(atom, std::move(text)).first->second;
 }
 
 void WorkAreaWatch::notice()
@@ -221,4 +237,4 @@ void WorkAreaWatch::notice()
         Qt::QueuedConnection);
 }
 
-} // namespace vcl::x11
+} // namespace platform::xcb

@@ -1,20 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/Wayland.h"
+#include "Wayland.h"
 
-#include "viewporter-client-protocol.h"
+#include "QtWayland.h"
+#include "wayland-viewporter-client-protocol.h"
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace vcl::wayland {
+namespace platform::wayland {
 
 namespace {
 
@@ -50,20 +49,12 @@ void withdraw(void *, wl_registry *, uint32_t) { }
 
 const wl_registry_listener registryListener = { announce, withdraw };
 
-wl_display *qtDisplay()
-{
-    auto *native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<wl_display *>(
-               native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
-                  : nullptr;
-}
-
 // Binds on a queue of our own, so that the round trip dispatches nothing of Qt's; the globals
 // then move to the default queue, which Qt dispatches on this thread.
 Globals bindGlobals()
 {
     Globals g;
-    g.display = qtDisplay();
+    g.display = fromQt::display();
     if (!g.display)
         return g;
     wl_event_queue *queue = wl_display_create_queue(g.display);
@@ -95,7 +86,7 @@ public:
     { }
     ~GlobalsHolder() override
     {
-        if (!globals.display || qtDisplay() != globals.display)
+        if (!globals.display || fromQt::display() != globals.display)
             return;
         if (globals.compositor)
             wl_compositor_destroy(globals.compositor);
@@ -133,13 +124,4 @@ void preferServerDecorations()
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
 }
 
-wl_surface *surfaceOf(QWindow *window)
-{
-    auto *native = QGuiApplication::platformNativeInterface();
-    if (!window || !native || !globals())
-        return nullptr;
-    return static_cast<wl_surface *>(
-        native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
-}
-
-} // namespace vcl::wayland
+} // namespace platform::wayland

@@ -6,15 +6,13 @@ struct wl_compositor;
 struct wl_display;
 struct wl_shm;
 struct wl_subcompositor;
-struct wl_surface;
 struct wp_viewporter;
-
-class QWindow;
 
 // What the forms need of the Wayland compositor beyond Qt: its globals for a fill of our own, and
 // the choice that keeps OpenGL out of a program that draws none. Every function does nothing (or
-// answers null) when the program does not run on Wayland.
-namespace vcl::wayland {
+// answers null) when the program does not run on Wayland, or where this build cannot reach Qt's
+// connection (QtWayland.h).
+namespace platform::wayland {
 
 // The compositor's globals, bound once on Qt's own connection; their events are dispatched by
 // Qt's event loop, on this thread. A global the compositor lacks is null.
@@ -37,7 +35,4 @@ const Globals *globals();
 // it is told not to ask. Where it does not (GNOME, weston), Qt's own title bar needs that start.
 void preferServerDecorations();
 
-// Qt's surface of a shown window; null before it exists.
-wl_surface *surfaceOf(QWindow *window);
-
-} // namespace vcl::wayland
+} // namespace platform::wayland

@@ -17,7 +17,7 @@
 // - Else the monitor itself. A list whose length is not a multiple of four, an entry without
 //   area or beyond the coordinates X can hold, and an area that misses the monitor state
 //   nothing.
-namespace vcl {
+namespace platform::xcb {
 
 struct StatedWorkAreas
 {
@@ -29,4 +29,4 @@ struct StatedWorkAreas
 
 QRect primaryWorkArea(const StatedWorkAreas &stated);
 
-} // namespace vcl
+} // namespace platform::xcb

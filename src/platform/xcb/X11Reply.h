@@ -8,7 +8,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace vcl::x11 {
+namespace platform::xcb {
 
 // The reply to an xcb request, freed with it, or none. An error stays here: left to the
 // connection, it would reach Qt as an event and be printed.
@@ -23,4 +23,4 @@ auto replyTo(ReplyFunction replyFunction, xcb_connection_t *c, Cookie cookie)
         reply, &std::free);
 }
 
-} // namespace vcl::x11
+} // namespace platform::xcb

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/X11.h"
+#include "X11.h"
 
-#include "vcl/X11Reply.h"
+#include "Ewmh.h"
+#include "X11Reply.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
@@ -14,9 +16,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-namespace vcl::x11 {
+namespace platform::xcb {
 
 xcb_connection_t *connection()
 {
@@ -26,11 +27,78 @@ xcb_connection_t *connection()
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
+// The atoms of the application object's connection, kept as its child: a later application
+// object (tests make several) has a connection of its own.
+class EwmhAtoms : public QObject
 {
-    const auto reply = replyTo(xcb_intern_atom_reply, c,
-        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
+public:
+    explicit EwmhAtoms(xcb_connection_t *c)
+        : QObject(qApp)
+    {
+        valid = xcb_ewmh_init_atoms_replies(&atoms, xcb_ewmh_init_atoms(c, &atoms), nullptr);
+    }
+    ~EwmhAtoms() override
+    {
+        if (valid)
+            xcb_ewmh_connection_wipe(&atoms);
+    }
+
+    xcb_ewmh_connection_t atoms {};
+    bool valid = false;
+};
+
+xcb_atom_t motifHintsAtom(xcb_connection_t *c)
+{
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    const auto reply = replyTo(
+        xcb_intern_atom_reply, c, xcb_intern_atom(c, 0, sizeof name - 1, name));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// What the window manager may do with a window and which buttons its frame shows, as Motif
+// hints (no library of the field covers them).
+enum MotifFunction : uint32_t {
+    FuncResize = 2,
+    FuncMove = 4,
+    FuncMinimize = 8,
+    FuncMaximize = 16,
+    FuncClose = 32
+};
+enum MotifDecoration : uint32_t {
+    DecorBorder = 2,
+    DecorResizeHandle = 4,
+    DecorTitle = 8,
+    DecorMenu = 16,
+    DecorMinimize = 32,
+    DecorMaximize = 64
+};
+
+std::array<uint32_t, 5> motifHints(const Frame &frame)
+{
+    constexpr uint32_t hasFunctions = 1, hasDecorations = 2;
+    // Frameless: nothing the user could move or resize it with; a close request from the
+    // desktop still reaches the window.
+    if (frame.frameless)
+        return { hasFunctions | hasDecorations, FuncClose, 0, 0, 0 };
+    uint32_t functions = FuncMove;
+    uint32_t decorations = DecorBorder | DecorTitle;
+    if (frame.sizeable) {
+        functions |= FuncResize;
+        decorations |= DecorResizeHandle;
+    }
+    if (frame.closeButton) {
+        functions |= FuncClose;
+        decorations |= DecorMenu;
+    }
+    if (frame.minimizeButton) {
+        functions |= FuncMinimize;
+        decorations |= DecorMinimize;
+    }
+    if (frame.maximizeButton) {
+        functions |= FuncMaximize;
+        decorations |= DecorMaximize;
+    }
+    return { hasFunctions | hasDecorations, functions, decorations, 0, 0 };
 }
 
 char g_lostConnectionLine[256] = "lost the connection to the X server\n";
@@ -45,6 +113,17 @@ int lostConnection(Display *)
 
 } // namespace
 
+const xcb_ewmh_connection_t *ewmh()
+{
+    static QPointer<EwmhAtoms> atoms;
+    xcb_connection_t *c = connection();
+    if (!c)
+        return nullptr;
+    if (!atoms)
+        atoms = new EwmhAtoms(c);
+    return atoms->valid ? &atoms->atoms : nullptr;
+}
+
 void exitOnLostConnection(const QByteArray &programName)
 {
     if (!connection())
@@ -55,29 +134,20 @@ void exitOnLostConnection(const QByteArray &programName)
     XSetIOErrorHandler(lostConnection);
 }
 
-void setMotifHints(WId window, uint32_t functions, uint32_t decorations)
+void declareFrame(WId window, const Frame &frame)
 {
     xcb_connection_t *c = connection();
-    if (!c)
-        return;
-    const xcb_atom_t hints = atom(c, "_MOTIF_WM_HINTS");
-    constexpr uint32_t hasFunctions = 1, hasDecorations = 2;
-    const std::array<uint32_t, 5> value { hasFunctions | hasDecorations, functions, decorations, 0,
-        0 };
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), hints, hints,
-        32, value.size(), value.data());
-}
-
-void skipTaskbar(WId window)
-{
-    xcb_connection_t *c = connection();
-    if (!c)
+    const xcb_ewmh_connection_t *atoms = ewmh();
+    if (!c || !atoms)
         return;
     const auto w = static_cast<xcb_window_t>(window);
-    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     // Qt merges its own states into what is already there when it maps the window.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, w, atoms->_NET_WM_STATE, XCB_ATOM_ATOM, 32, 1,
+        &atoms->_NET_WM_STATE_SKIP_TASKBAR);
+    const xcb_atom_t hints = motifHintsAtom(c);
+    const auto value = motifHints(frame);
     xcb_change_property(
-        c, XCB_PROP_MODE_APPEND, w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
+        c, XCB_PROP_MODE_REPLACE, w, hints, hints, 32, value.size(), value.data());
 }
 
 void placeWindow(WId window, const QRect &geometry)
@@ -127,4 +197,4 @@ bool suspendScreenSaver(bool suspend)
     return true;
 }
 
-} // namespace vcl::x11
+} // namespace platform::xcb

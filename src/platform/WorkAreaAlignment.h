@@ -6,14 +6,10 @@
 
 #include <functional>
 
-class QWidget;
+namespace platform {
 
-namespace vcl {
-
-// Keeps a top-level window on the primary screen's work area while it is shown: what a form
-// attaches for Align alClient. On X11 the work area is the one the desktop states, taken to the
-// device pixel; elsewhere it is Qt's available geometry of the primary screen (Wayland states
-// none, so that is the whole output).
+// Keeps a top-level window on the primary screen's work area while it is shown. One is attached
+// to a window by attachAlignment().
 // - show() shows the hidden window through `show` (Qt's own showing), placed so that it is
 //   mapped where it belongs: the first frame is already right.
 // - take() puts the shown window on the work area now.
@@ -21,12 +17,7 @@ namespace vcl {
 //   another screen becomes the primary one.
 class WorkAreaAlignment : public QObject
 {
-    Q_OBJECT
-
 public:
-    // The platform's alignment for `window`, owned by it.
-    static WorkAreaAlignment *attach(QWidget *window);
-
     virtual void show(const std::function<void()> &show) = 0;
     virtual void take() = 0;
 
@@ -34,4 +25,4 @@ protected:
     using QObject::QObject;
 };
 
-} // namespace vcl
+} // namespace platform

@@ -1,29 +1,37 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/X11Alignment.h"
+#include "X11Alignment.h"
 
-#include "vcl/X11.h"
-#include "vcl/X11Reply.h"
-#include "vcl/X11WorkArea.h"
+#include "X11.h"
+#include "X11Reply.h"
+#include "X11WorkArea.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
 
+#include <cstdlib>
 #include <cstring>
 
-namespace vcl::x11 {
+namespace platform::xcb {
 
 namespace {
 
 constexpr int settleMs = 100;
 constexpr int insists = 3;
 
-// WM_NORMAL_HINTS (ICCCM 4.1.2.3): the flags we set, and the gravity that places the window
-// itself, not a frame, at the given position.
-enum : uint32_t { USPosition = 1, USSize = 2, PWinGravity = 512 };
-constexpr uint32_t staticGravity = 10;
+// WM_NORMAL_HINTS for `area`: position and size as the user's own, and the gravity that places
+// the window itself, not a frame, at the position.
+xcb_size_hints_t sizeHintsFor(const QRect &area)
+{
+    xcb_size_hints_t hints {};
+    xcb_icccm_size_hints_set_position(&hints, 1, area.x(), area.y());
+    xcb_icccm_size_hints_set_size(&hints, 1, area.width(), area.height());
+    xcb_icccm_size_hints_set_win_gravity(&hints, XCB_GRAVITY_STATIC);
+    return hints;
+}
 
 xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
 {
@@ -83,26 +91,13 @@ void WindowAlignment::show(const std::function<void()> &show)
     xcb_flush(c);
 }
 
-std::array<uint32_t, 18> WindowAlignment::sizeHints() const
-{
-    std::array<uint32_t, 18> hints {};
-    hints[0] = USPosition | USSize | PWinGravity;
-    hints[1] = static_cast<uint32_t>(m_workArea.x());
-    hints[2] = static_cast<uint32_t>(m_workArea.y());
-    hints[3] = static_cast<uint32_t>(m_workArea.width());
-    hints[4] = static_cast<uint32_t>(m_workArea.height());
-    hints[17] = staticGravity;
-    return hints;
-}
-
 void WindowAlignment::setSizeHints()
 {
     xcb_connection_t *c = connection();
     if (!c || m_workArea.isEmpty())
         return;
-    const auto hints = sizeHints();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(m_window->winId()),
-        XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, hints.size(), hints.data());
+    xcb_size_hints_t hints = sizeHintsFor(m_workArea);
+    xcb_icccm_set_wm_normal_hints(c, static_cast<xcb_window_t>(m_window->winId()), &hints);
 }
 
 bool WindowAlignment::hasOurSizeHints() const
@@ -110,13 +105,14 @@ bool WindowAlignment::hasOurSizeHints() const
     xcb_connection_t *c = connection();
     if (!c)
         return true;
-    const auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(m_window->winId()),
-        XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18);
-    const auto reply = replyTo(xcb_get_property_reply, c, cookie);
-    const auto hints = sizeHints();
-    return reply && reply->format == 32
-        && xcb_get_property_value_length(reply.get()) == int(sizeof hints)
-        && std::memcmp(xcb_get_property_value(reply.get()), hints.data(), sizeof hints) == 0;
+    xcb_size_hints_t stated {};
+    xcb_generic_error_t *error = nullptr;
+    const bool read = xcb_icccm_get_wm_normal_hints_reply(c,
+        xcb_icccm_get_wm_normal_hints(c, static_cast<xcb_window_t>(m_window->winId())), &stated,
+        &error);
+    std::free(error);
+    const xcb_size_hints_t ours = sizeHintsFor(m_workArea);
+    return read && std::memcmp(&stated, &ours, sizeof ours) == 0;
 }
 
 void WindowAlignment::take()
@@ -178,4 +174,4 @@ bool WindowAlignment::nativeEventFilter(const QByteArray &eventType, void *messa
     return false;
 }
 
-} // namespace vcl::x11
+} // namespace platform::xcb

@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vcl/WorkAreaAlignment.h"
+#include "platform/WorkAreaAlignment.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QRect>
 #include <QTimer>
 
-#include <array>
 #include <cstdint>
 
 class QWidget;
 
-namespace vcl::x11 {
+namespace platform::xcb {
 
 class WorkAreaWatch;
 
@@ -44,7 +43,6 @@ public:
 private:
     void takeIfShown();
     void takeBack();
-    std::array<std::uint32_t, 18> sizeHints() const; // WM_NORMAL_HINTS for the work area
     void setSizeHints();
     bool hasOurSizeHints() const;
 
@@ -57,4 +55,4 @@ private:
     int m_refusals = 0; // how often in a row it put it there
 };
 
-} // namespace vcl::x11
+} // namespace platform::xcb

@@ -1,23 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/WaylandFill.h"
+#include "WaylandFill.h"
 
-#include "vcl/Wayland.h"
-#include "viewporter-client-protocol.h"
+#include "QtWayland.h"
+#include "Wayland.h"
+#include "wayland-viewporter-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qplatformwindow.h>
 
 #include <wayland-client.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace vcl::wayland {
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace platform::wayland {
 
 namespace {
 
@@ -27,21 +31,30 @@ constexpr std::size_t PixelSize = sizeof(std::uint32_t);
 
 bool canFillOnCompositor()
 {
-    // Tests and comparisons can ask for Qt's painting where the compositor offers more.
-    if (qEnvironmentVariableIntValue("FARBO2_NO_COMPOSITOR_FILL") != 0)
-        return false;
     const Globals *g = globals();
     return g && g->compositor && g->subcompositor && g->viewporter && g->shm;
 }
 
-SurfaceFill::SurfaceFill(QWidget *window)
-    : ColourFill(window)
-    , m_window(window)
+SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
 {
-    createBuffers();
-    window->installEventFilter(this);
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-        &SurfaceFill::show);
+    // Made apart from the window first: it becomes the window's child only once it works.
+    auto fill = std::unique_ptr<SurfaceFill>(new SurfaceFill(window));
+    *why = fill->createBuffers();
+    window->winId(); // Qt's window, which tells whether its surfaces can be had
+    if (why->isEmpty() && !fromQt::canReachSurface(window->windowHandle()))
+        *why = QStringLiteral("Qt does not hand out the window's Wayland surface");
+    if (!why->isEmpty())
+        return nullptr;
+    fill->setParent(window);
+    window->installEventFilter(fill.get());
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+        fill.get(), &SurfaceFill::show);
+    return fill.release();
+}
+
+SurfaceFill::SurfaceFill(QWidget *window)
+    : m_window(window)
+{
 }
 
 SurfaceFill::~SurfaceFill()
@@ -55,21 +68,27 @@ SurfaceFill::~SurfaceFill()
         ::munmap(m_pixels, m_buffers.size() * PixelSize);
 }
 
-bool SurfaceFill::createBuffers()
+QString SurfaceFill::createBuffers()
 {
+    const auto failed = [](const char *call) {
+        return QStringLiteral("%1 failed (%2)")
+            .arg(QLatin1String(call), QString::fromLocal8Bit(std::strerror(errno)));
+    };
     // One pool of a pixel per buffer: a buffer the compositor still reads is never written.
     const std::size_t size = m_buffers.size() * PixelSize;
     const int fd = ::memfd_create("farbo2-fill", MFD_CLOEXEC);
     if (fd < 0)
-        return false;
+        return failed("memfd_create");
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        const QString why = failed("ftruncate");
         ::close(fd);
-        return false;
+        return why;
     }
     void *pixels = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (pixels == MAP_FAILED) {
+        const QString why = failed("mmap");
         ::close(fd);
-        return false;
+        return why;
     }
     m_pixels = pixels;
     wl_shm_pool *pool = wl_shm_create_pool(globals()->shm, fd, static_cast<int32_t>(size));
@@ -83,7 +102,7 @@ bool SurfaceFill::createBuffers()
     }
     wl_shm_pool_destroy(pool); // the buffers keep the memory
     ::close(fd);
-    return true;
+    return {};
 }
 
 void SurfaceFill::show()
@@ -99,8 +118,7 @@ void SurfaceFill::show()
     }
     if (!free)
         return; // the next release shows the latest colour
-    const QColor c = toQColor(m_colour);
-    *free->pixel = static_cast<std::uint32_t>(c.rgb() & 0xFFFFFF);
+    *free->pixel = m_colour & 0xFFFFFF;
     wl_surface_attach(m_surface, free->buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     m_frame = wl_surface_frame(m_surface);
@@ -123,7 +141,7 @@ void SurfaceFill::exposed()
 {
     // Called while Qt paints its surface, just before it commits it: a sub-surface made now is
     // in that commit. A surface of Qt's other than the one we sit on is a new one.
-    wl_surface *parent = surfaceOf(m_window->windowHandle());
+    wl_surface *parent = fromQt::surfaceOf(m_window->windowHandle());
     if (parent != m_parent || !m_surface) {
         tearDown();
         m_parent = parent;
@@ -150,11 +168,7 @@ void SurfaceFill::build()
     m_shown = -1;
     QWindow *w = m_window->windowHandle();
     w->installEventFilter(this);
-    // Qt's Wayland window says when it lets go of its surface (hidden, or its role changed). Its
-    // class is private, so the signal is found by name.
-    if (auto *platformWindow = dynamic_cast<QObject *>(w->handle()))
-        connect(platformWindow, SIGNAL(wlSurfaceDestroyed()), this, SLOT(tearDown()),
-            Qt::UniqueConnection);
+    fromQt::onSurfaceLost(w, this, SLOT(tearDown()));
 }
 
 void SurfaceFill::fitToWindow()
@@ -239,4 +253,4 @@ const wl_buffer_listener *SurfaceFill::bufferListener()
     return &listener;
 }
 
-} // namespace vcl::wayland
+} // namespace platform::wayland

@@ -2,17 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vcl/Graphics.h"
-
 #include <QObject>
+#include <QRgb>
 
-class QWidget;
-
-namespace vcl {
+namespace platform {
 
 // How a window that shows nothing but one colour gets it on screen, by the cheapest road the
-// platform offers. A form attaches one before its native window exists; from then on it tells
-// the fill its colour.
+// platform offers. One is attached to a window before its native window exists (attachFill());
+// from then on the window tells the fill its colour.
 // - setColour() only records the colour: a burst of changes costs nothing on screen.
 // - show() puts the latest colour on screen, or, where the compositor sets the pace, as soon as
 //   it asks for the next frame; the fill also shows by itself before the event loop waits. A
@@ -22,14 +19,8 @@ namespace vcl {
 //   paints it when it is exposed.
 class ColourFill : public QObject
 {
-    Q_OBJECT
-
 public:
-    // The platform's fill for `window`, owned by it: the X server's, the Wayland compositor's, or
-    // Qt's painting, with one palette change per showing.
-    static ColourFill *attach(QWidget *window);
-
-    virtual void setColour(TColor colour) = 0;
+    virtual void setColour(QRgb colour) = 0;
     virtual void show() = 0;
     virtual void exposed() = 0;
     virtual bool replacesPainting() const = 0;
@@ -38,4 +29,4 @@ protected:
     using QObject::QObject;
 };
 
-} // namespace vcl
+} // namespace platform

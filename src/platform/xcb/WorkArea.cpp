@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/WorkArea.h"
+#include "WorkArea.h"
 
 #include <cstddef>
 #include <optional>
 
-namespace vcl {
+namespace platform::xcb {
 
 namespace {
 
@@ -60,4 +60,4 @@ QRect primaryWorkArea(const StatedWorkAreas &stated)
     return monitor;
 }
 
-} // namespace vcl
+} // namespace platform::xcb

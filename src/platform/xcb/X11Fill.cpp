@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/X11Fill.h"
+#include "X11Fill.h"
 
-#include "vcl/X11.h"
+#include "X11.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace vcl::x11 {
+namespace platform::xcb {
 
 bool canFillOnServer()
 {
@@ -35,14 +35,13 @@ ServerFill::ServerFill()
 {
 }
 
-void ServerFill::fill(WId window, TColor colour) const
+void ServerFill::fill(WId window, QRgb colour) const
 {
     xcb_connection_t *c = m_connection;
     if (!c)
         return;
     const auto w = static_cast<xcb_window_t>(window);
-    const QColor q = toQColor(colour);
-    const std::array<uint32_t, 1> pixel { static_cast<uint32_t>(q.rgb() & 0xFFFFFF) };
+    const std::array<uint32_t, 1> pixel { colour & 0xFFFFFF };
     xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, pixel.data());
     xcb_clear_area(c, 0, w, 0, 0, 0, 0); // width and height 0: the whole window
     xcb_flush(c);
@@ -68,4 +67,4 @@ void WindowFill::show()
     m_shown = m_colour;
 }
 
-} // namespace vcl::x11
+} // namespace platform::xcb

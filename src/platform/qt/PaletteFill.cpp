@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vcl/PaletteFill.h"
+#include "PaletteFill.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
-namespace vcl {
+namespace platform::qt {
 
 PaletteFill::PaletteFill(QWidget *window, bool atCompositorPace)
     : ColourFill(window)
@@ -23,7 +23,7 @@ void PaletteFill::show()
     if (m_colour == m_shown || m_waiting)
         return;
     QPalette p = m_window->palette();
-    p.setColor(QPalette::Window, toQColor(m_colour, p));
+    p.setColor(QPalette::Window, QColor(m_colour));
     m_window->setPalette(p); // Qt repaints with its next pass
     m_shown = m_colour;
     QWindow *w = m_window->windowHandle();
@@ -48,4 +48,4 @@ bool PaletteFill::eventFilter(QObject *watched, QEvent *event)
     return ColourFill::eventFilter(watched, event);
 }
 
-} // namespace vcl
+} // namespace platform::qt

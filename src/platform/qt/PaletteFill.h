@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vcl/ColourFill.h"
+#include "platform/ColourFill.h"
 
-class QWindow;
+#include <QPointer>
+#include <QWindow>
 
-namespace vcl {
+class QWidget;
+
+namespace platform::qt {
 
 // Qt's own painting of a window in its colour, where the platform offers nothing cheaper: the
 // window's palette changes once per showing, however many colours were set since the last one.
@@ -19,7 +22,7 @@ class PaletteFill final : public ColourFill
 public:
     PaletteFill(QWidget *window, bool atCompositorPace);
 
-    void setColour(TColor colour) override { m_colour = colour; }
+    void setColour(QRgb colour) override { m_colour = colour; }
     void show() override;
     void exposed() override { }
     bool replacesPainting() const override { return false; }
@@ -30,10 +33,12 @@ protected:
 private:
     QWidget *const m_window;
     const bool m_paced;
-    QWindow *m_watched = nullptr; // the native window whose frames pace us
+    // The native window whose frames pace us. Held weakly: Qt makes a new one when the widget's
+    // is destroyed, and the new one may come at the same address.
+    QPointer<QWindow> m_watched;
     bool m_waiting = false; // a colour went out; the compositor has not asked for more yet
-    TColor m_colour = clBlack;
-    TColor m_shown = -1;
+    QRgb m_colour = 0;
+    std::int64_t m_shown = -1; // what the palette holds; -1 for nothing yet
 };
 
-} // namespace vcl
+} // namespace platform::qt

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vcl/ColourFill.h"
+#include "platform/ColourFill.h"
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -15,10 +17,10 @@ struct wl_subsurface;
 struct wl_surface;
 struct wp_viewport;
 
-namespace vcl::wayland {
+namespace platform::wayland {
 
-// True when the program runs on Wayland and the compositor offers what SurfaceFill needs
-// (sub-surfaces, viewports, shared memory).
+// True when the program runs on Wayland, this build reaches Qt's connection, and the compositor
+// offers what SurfaceFill needs (sub-surfaces, viewports, shared memory).
 bool canFillOnCompositor();
 
 // The colour of a window shown by the compositor from one pixel: a 1 x 1 shared-memory buffer,
@@ -35,10 +37,12 @@ class SurfaceFill final : public ColourFill
     Q_OBJECT
 
 public:
-    explicit SurfaceFill(QWidget *window);
+    // The fill for `window`, owned by it; null, with the reason in `why`, where it cannot be
+    // made (no shared memory for its pixels, no way to Qt's surface of the window).
+    static SurfaceFill *create(QWidget *window, QString *why);
     ~SurfaceFill() override;
 
-    void setColour(TColor colour) override { m_colour = colour; }
+    void setColour(QRgb colour) override { m_colour = colour; }
     void show() override;
     void exposed() override;
     bool replacesPainting() const override { return false; }
@@ -50,7 +54,10 @@ private Q_SLOTS:
     void tearDown();
 
 private:
+    explicit SurfaceFill(QWidget *window);
+    QString createBuffers(); // what failed; empty on success
     void sendSoon();
+
     struct Buffer
     {
         SurfaceFill *fill = nullptr;
@@ -59,7 +66,6 @@ private:
         bool busy = false; // held by the compositor until it releases it
     };
 
-    bool createBuffers();
     void build();
     void fitToWindow();
     static void frameDone(void *data, wl_callback *callback, std::uint32_t time);
@@ -75,8 +81,8 @@ private:
     wl_subsurface *m_subsurface = nullptr;
     wp_viewport *m_viewport = nullptr;
     wl_callback *m_frame = nullptr; // set from a commit until the compositor wants the next frame
-    TColor m_colour = clBlack;
-    TColor m_shown = -1; // what the sub-surface shows; -1 for nothing yet
+    QRgb m_colour = 0;
+    std::int64_t m_shown = -1; // what the sub-surface shows; -1 for nothing yet
 };
 
-} // namespace vcl::wayland
+} // namespace platform::wayland

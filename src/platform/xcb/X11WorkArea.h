@@ -8,14 +8,13 @@
 #include <QWindow>
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <vector>
 
 struct xcb_connection_t;
 
 // The primary monitor's work area as the X desktop states it, and the notice that it changed.
 // Nothing here places windows.
-namespace vcl::x11 {
+namespace platform::xcb {
 
 // The primary monitor of the screen that `window` is on (RandR: the primary monitor, else the
 // first; the primary output's CRTC where the server knows no monitors; else the whole screen),
@@ -41,13 +40,14 @@ Q_SIGNALS:
     void changed();
 
 private:
-    const std::string &nameOf(std::uint32_t atom);
+    void followCurrentDesktop();
     void notice();
 
     xcb_connection_t *const m_connection;
     std::uint8_t m_randrEvents = 0; // the first RandR event code; 0 without RandR
-    std::unordered_map<std::uint32_t, std::string> m_atomNames;
+    std::vector<std::uint32_t> m_managerSelections; // WM_S<screen>, a window manager's own
+    std::uint32_t m_perMonitorWorkAreas = 0; // _GTK_WORKAREAS_D<current desktop>
     bool m_noticePending = false;
 };
 
-} // namespace vcl::x11
+} // namespace platform::xcb

@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <QWidget>
 
 struct xcb_connection_t;
 
 // The few X11 requests the forms make over Qt's own X connection. Every function does nothing
-// (or answers false) when the program does not run on X11.
-namespace vcl::x11 {
+// (or answers false or null) when the program does not run on X11.
+namespace platform::xcb {
 
 // Qt's connection to the X server; null elsewhere.
 xcb_connection_t *connection();
@@ -18,27 +20,10 @@ xcb_connection_t *connection();
 // Without it, Xlib may see the loss before Qt does and print its own lines.
 void exitOnLostConnection(const QByteArray &programName);
 
-// Keeps a window that is not yet mapped out of task bars and pagers.
-void skipTaskbar(WId window);
-
-// What the window manager may do with a window and which buttons its frame shows, as Motif
-// hints; Qt's own choice leaves the buttons to the window manager.
-enum MotifFunction : uint32_t {
-    FuncResize = 2,
-    FuncMove = 4,
-    FuncMinimize = 8,
-    FuncMaximize = 16,
-    FuncClose = 32
-};
-enum MotifDecoration : uint32_t {
-    DecorBorder = 2,
-    DecorResizeHandle = 4,
-    DecorTitle = 8,
-    DecorMenu = 16,
-    DecorMinimize = 32,
-    DecorMaximize = 64
-};
-void setMotifHints(WId window, uint32_t functions, uint32_t decorations);
+// Keeps a window that is not yet mapped out of task bars and pagers, and tells the window
+// manager what it may do with it and which buttons its frame shows (Motif hints): Qt's own
+// choice leaves the buttons to the window manager.
+void declareFrame(WId window, const Frame &frame);
 
 // Places a top-level window at `geometry` in device pixels, whatever Qt's scale: Qt keeps
 // geometry in logical pixels, which cannot express every device rectangle.
@@ -52,4 +37,4 @@ QRect windowGeometry(WId window);
 // server does not know would close Qt's whole connection.
 bool suspendScreenSaver(bool suspend);
 
-} // namespace vcl::x11
+} // namespace platform::xcb

@@ -2,16 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vcl/ColourFill.h"
+#include "platform/ColourFill.h"
 
 #include <QWidget>
+
+#include <cstdint>
 
 struct xcb_connection_t;
 
 // Windows filled by the X server with a colour (their background pixel), now and on every
 // expose, without a round trip through Qt's painting. Every function does nothing (or answers
 // false) when the program does not run on X11.
-namespace vcl::x11 {
+namespace platform::xcb {
 
 // True when the program runs on X11 with a TrueColor visual of at least 24 bits, where a
 // window's background pixel is simply 0x00RRGGBB.
@@ -23,7 +25,7 @@ class ServerFill
 {
 public:
     ServerFill(); // on the application's X connection; fill() does nothing elsewhere
-    void fill(WId window, TColor colour) const;
+    void fill(WId window, QRgb colour) const;
 
 private:
     xcb_connection_t *m_connection;
@@ -39,7 +41,7 @@ class WindowFill final : public ColourFill
 public:
     explicit WindowFill(QWidget *window);
 
-    void setColour(TColor colour) override { m_colour = colour; }
+    void setColour(QRgb colour) override { m_colour = colour; }
     void show() override;
     void exposed() override { show(); }
     bool replacesPainting() const override { return true; }
@@ -47,8 +49,8 @@ public:
 private:
     QWidget *const m_window;
     const ServerFill m_fill;
-    TColor m_colour = clBlack;
-    TColor m_shown = -1; // what the X server was last told; -1 for nothing yet
+    QRgb m_colour = 0;
+    std::int64_t m_shown = -1; // what the X server was last told; -1 for nothing yet
 };
 
-} // namespace vcl::x11
+} // namespace platform::xcb
