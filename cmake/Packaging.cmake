@@ -28,6 +28,35 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries, as dpkg-shlibdeps finds 
 # "MS Sans Serif"; on Wayland, Qt's Wayland plugin.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Built on Qt's private headers (src/platform/wayland), the program works with the very Qt
+# release it was built against only: Debian's Qt core library states that release as a virtual
+# package of its own (qt6-base-private-abi, or qt6-base-abi before Qt 6.8), which dpkg-shlibdeps
+# does not add.
+get_property(private_abi GLOBAL PROPERTY FARBO2_USES_QT_PRIVATE_ABI)
+if(private_abi)
+    get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
+    if(NOT qt_core)
+        get_target_property(qt_core Qt6::Core LOCATION)
+    endif()
+    file(REAL_PATH ${qt_core} qt_core)
+    execute_process(COMMAND dpkg-query --search ${qt_core} OUTPUT_VARIABLE owner
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX REPLACE ":.*" "" owner "${owner}")
+    if(owner)
+        execute_process(COMMAND dpkg-query --show --showformat=\${Provides} ${owner}
+                        OUTPUT_VARIABLE provides ERROR_QUIET)
+        string(REGEX MATCH "qt6-base-private-abi \\(= [^)]+\\)" abi "${provides}")
+        if(NOT abi)
+            string(REGEX MATCH "qt6-base-abi \\(= [^)]+\\)" abi "${provides}")
+        endif()
+    endif()
+    if(abi)
+        string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${abi}")
+    else()
+        message(STATUS "Qt's private ABI is not stated by its package here: the Debian package "
+                       "will not name it")
+    endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
