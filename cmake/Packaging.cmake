@@ -29,9 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries, as dpkg-shlibdeps finds 
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # Built on Qt's private headers (src/platform/wayland), the program works with the very Qt
-# release it was built against only: Debian's Qt core library states that release as a virtual
-# package of its own (qt6-base-private-abi, or qt6-base-abi before Qt 6.8), which dpkg-shlibdeps
-# does not add.
+# release it was built against only. Debian's Qt core library states that release as a virtual
+# package, qt6-base-private-abi, which dpkg-shlibdeps does not add for the native interfaces used
+# here. (Before Qt 6.8 Debian had qt6-base-abi instead, and its symbol files make dpkg-shlibdeps
+# add that one by itself.)
 get_property(private_abi GLOBAL PROPERTY FARBO2_USES_QT_PRIVATE_ABI)
 if(private_abi)
     get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -46,15 +47,9 @@ if(private_abi)
         execute_process(COMMAND dpkg-query --show --showformat=\${Provides} ${owner}
                         OUTPUT_VARIABLE provides ERROR_QUIET)
         string(REGEX MATCH "qt6-base-private-abi \\(= [^)]+\\)" abi "${provides}")
-        if(NOT abi)
-            string(REGEX MATCH "qt6-base-abi \\(= [^)]+\\)" abi "${provides}")
-        endif()
     endif()
     if(abi)
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${abi}")
-    else()
-        message(STATUS "Qt's private ABI is not stated by its package here: the Debian package "
-                       "will not name it")
     endif()
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
