@@ -44,6 +44,10 @@ void declareFrame(QWidget *window, const Frame &frame);
 // empty elsewhere.
 QRect nativeGeometry(const QWidget *window);
 
+// True where the windowing system leaves a window's title bar to the program (Wayland compositors
+// without server-side decorations: GNOME, weston): the form library draws its own.
+bool clientDrawsTitleBars();
+
 // True where the desktop gives every window a task-bar entry of its own (X11): the application
 // then keeps one entry of its own and its windows stay out of the task bar.
 bool windowsHaveTaskbarEntries();

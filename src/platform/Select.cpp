@@ -10,6 +10,7 @@
 #include "platform/qt/PaletteFill.h"
 #include "platform/qt/ScreenAlignment.h"
 #include "platform/wayland/Wayland.h"
+#include "platform/wayland/WaylandAlignment.h"
 #include "platform/wayland/WaylandFill.h"
 #include "platform/xcb/X11.h"
 #include "platform/xcb/X11Alignment.h"
@@ -36,7 +37,7 @@ void initialize(const QByteArray &programName)
 {
     g_programName = programName;
     xcb::exitOnLostConnection(programName);
-    wayland::preferServerDecorations(); // before the first window is shown
+    wayland::leaveTitleBarsOutOfQt(); // before the first window is shown
 }
 
 ColourFill *attachFill(QWidget *window)
@@ -58,6 +59,8 @@ WorkAreaAlignment *attachAlignment(QWidget *window)
 {
     if (xcb::connection())
         return new xcb::WindowAlignment(window);
+    if (onWayland())
+        return new wayland::MaximizedAlignment(window);
     return new qt::ScreenAlignment(window);
 }
 
@@ -70,6 +73,11 @@ void declareFrame(QWidget *window, const Frame &frame)
 QRect nativeGeometry(const QWidget *window)
 {
     return xcb::connection() ? xcb::windowGeometry(window->winId()) : QRect();
+}
+
+bool clientDrawsTitleBars()
+{
+    return wayland::clientDrawsTitleBars();
 }
 
 bool windowsHaveTaskbarEntries()

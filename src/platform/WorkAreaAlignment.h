@@ -15,11 +15,13 @@ namespace platform {
 // - take() puts the shown window on the work area now.
 // - While the window is shown, it takes the work area again whenever that changes, also when
 //   another screen becomes the primary one.
+// - release() leaves the window to its own geometry again, before the alignment goes.
 class WorkAreaAlignment : public QObject
 {
 public:
     virtual void show(const std::function<void()> &show) = 0;
     virtual void take() = 0;
+    virtual void release() { }
 
 protected:
     using QObject::QObject;

@@ -7,9 +7,12 @@
 #include "platform/WorkAreaAlignment.h"
 #include "vcl/Handler.h"
 #include "vcl/TApplication.h"
+#include "vcl/TitleBar.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+
+#include <utility>
 
 namespace vcl {
 
@@ -98,9 +101,11 @@ void TForm::setAlign(TAlign align)
         m_alignment = platform::attachAlignment(this);
         if (isVisible())
             m_alignment->take();
-    } else if (align != alClient) {
-        delete m_alignment;
-        m_alignment = nullptr;
+    } else if (align != alClient && m_alignment) {
+        // Detached first: releasing may show the form again, now without it.
+        platform::WorkAreaAlignment *alignment = std::exchange(m_alignment, nullptr);
+        alignment->release();
+        delete alignment;
     }
 }
 
@@ -139,6 +144,10 @@ void TForm::declareFrame()
 void TForm::setVisible(bool visible)
 {
     if (visible && !testAttribute(Qt::WA_WState_Created)) {
+        // Where the program draws title bars, a form with a frame gets one above its client area.
+        if (m_borderStyle != bsNone && platform::clientDrawsTitleBars()
+            && !findChild<TitleBar *>(QString(), Qt::FindDirectChildrenOnly))
+            TitleBar::attachTo(this);
         // Decided once, before the native window exists, as Qt's painting depends on it.
         if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
             m_fill = platform::attachFill(this);

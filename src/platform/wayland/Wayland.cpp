@@ -116,12 +116,17 @@ const Globals *globals()
     return holder->globals.display ? &holder->globals : nullptr;
 }
 
-void preferServerDecorations()
+void leaveTitleBarsOutOfQt()
+{
+    if (globals() && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+}
+
+bool clientDrawsTitleBars()
 {
     const Globals *g = globals();
-    if (g && g->serverDecorations
-        && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    return g && !g->serverDecorations
+        && qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0;
 }
 
 } // namespace platform::wayland

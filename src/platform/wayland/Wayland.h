@@ -29,10 +29,16 @@ struct Globals
 // Null where the program does not run on Wayland (or before the application object exists).
 const Globals *globals();
 
-// To be called once the application object exists and before any window is shown. Qt 6.4 starts
-// OpenGL (EGL, and with it a whole driver stack) as soon as it asks whether it may draw a title
-// bar itself, whatever the window. Where the compositor draws title bars, Qt has none to draw, so
-// it is told not to ask. Where it does not (GNOME, weston), Qt's own title bar needs that start.
-void preferServerDecorations();
+// To be called once the application object exists and before any window is shown: Qt is told
+// to draw no title bars. Where the compositor draws them (xdg-decoration: KDE, sway), Qt has none
+// to draw; where it does not (GNOME, weston), the form library draws its own, as the form
+// declares it (Qt's own always shows an icon and three buttons). It also spares the start of
+// OpenGL (EGL, and with it a whole driver stack) that Qt 6.4 makes as soon as it asks whether it
+// may draw a title bar itself. Left alone where the user has set Qt's switch for it.
+void leaveTitleBarsOutOfQt();
+
+// True where the program runs on Wayland, the compositor leaves title bars to its clients and
+// Qt draws none (leaveTitleBarsOutOfQt()).
+bool clientDrawsTitleBars();
 
 } // namespace platform::wayland
