@@ -492,10 +492,12 @@ welcome-dialog-last-shown-version='999'
 
     def toplevels(self):
         """mutter states each Wayland window's frame (its window geometry) and its buffer
-        (the surface, with a title bar and shadows Qt draws itself), maximized and focus."""
+        (the surface, with a title bar and shadows Qt draws itself), maximized and focus. A
+        window it has not placed yet (its frame still empty) is left out."""
         windows = self.eval(
             "global.get_window_actors().map(a => a.meta_window)"
-            ".filter(m => m.get_client_type() === 0).map(m => {"
+            ".filter(m => m.get_client_type() === 0 && m.get_frame_rect().width > 0)"
+            ".map(m => {"
             " const f = m.get_frame_rect(), b = m.get_buffer_rect();"
             " return {title: m.get_title(), app: m.get_wm_class(),"
             " frame: [f.x, f.y, f.width, f.height], buffer: [b.x, b.y, b.width, b.height],"
