@@ -14,13 +14,14 @@ display following its panel where the desktop lets it move; a click that ends th
 0, having written nothing but the Wayland traffic we asked for (WAYLAND_DEBUG).
 """
 
+import os
 import re
 import subprocess
 import time
 import unittest
 
 from harness import (DISPLAY, MED_GRAY, SETTINGS, Desktop, Gnome, Kde, Program, Sway, Weston,
-                     forms, ids, match_ticks, trace, wait_for)
+                     forms, ids, marked, match_ticks, trace, wait_for)
 
 OUTPUT = (1024, 768)
 DEFAULT_STEPS = [1, 2, 4, 3, 2, 5]
@@ -63,8 +64,13 @@ class OnDesktop:
         self.addCleanup(self.x11.stop)
         self.x11.start()
         self.compositor = self.desktop(self.x11, size=OUTPUT, **self.options)
+        self.addCleanup(self.assert_ended_whole, self.compositor)
         self.addCleanup(self.compositor.stop)
         self.compositor.start()
+
+    def assert_ended_whole(self, compositor):
+        self.assertEqual(marked(compositor.mark), [], "processes the desktop left running")
+        self.assertEqual([f for f in compositor.folders if os.path.exists(f)], [])
 
     def test_session(self):
         c = self.compositor

@@ -13,15 +13,16 @@ buses started, its temporary folders.
         kde.toplevels()         # Toplevel records, as the compositor states them
         kde.unmaximize()        # the desktop's own key for it, on the focused window
         kde.move_panel("top")   # Unsupported (a SkipTest) where the desktop cannot
+        kde.resize_output(800, 600)  # the monitor's mode changes (KDE, sway)
         kde.snapshot()          # its output's pixels
 
 What each desktop states, and how it is read:
 
-    desktop   work area              windows                       unmaximize      panel moves
-    weston    its scene graph        scene graph: extents only     Super+Shift+M   no (restart)
-    GNOME     Shell.Eval             Shell.Eval: frame, state      Super+Down      no
-    KDE       a KWin script          KWin script: frame, client    Super+PgUp      plasma script
-    sway      IPC (get_tree)         IPC: frame, title bar, border no such state   config reload
+    desktop  work area        windows                        unmaximize     panel moves     output
+    weston   its scene graph  scene graph: extents only      Super+Shift+M  no (restart)    no
+    GNOME    Shell.Eval       Shell.Eval: frame, state       Super+Down     no              no
+    KDE      a KWin script    KWin script: frame, client     Super+PgUp     plasma script   X window
+    sway     IPC              IPC: frame, title bar, border  no such state  config reload   IPC
 
 The output is 1024x768 unless asked otherwise; the X screen must be larger, since the pointer
 starts outside the output (see Compositor.start). Every desktop shows BACKGROUND, a colour that
@@ -134,9 +135,8 @@ class Compositor(Processes):
             part.stop()
         self.parts = []
         end_marked(self.mark)
-        for folder in self.folders:
+        for folder in self.folders:  # the list stays, for a check that they are gone
             shutil.rmtree(folder, ignore_errors=True)
-        self.folders = []
 
     def folder(self, name):
         """A new temporary folder (mode 0700, as XDG_RUNTIME_DIR must be), gone with stop()."""
@@ -253,6 +253,19 @@ class Compositor(Processes):
         """Moves the panel to `edge` ("top", "bottom", "left", "right"; None takes it away) and
         waits until the work area says so."""
         raise Unsupported(f"{self.kind}'s panel does not move while it runs")
+
+    def resize_output(self, width, height):
+        """Gives the output a new size, as a change of the monitor's mode does, and waits until
+        the work area follows."""
+        raise Unsupported(f"{self.kind}'s nested output keeps the size it started with")
+
+    def _wait_for_output(self, width, height):
+        def fits(area):  # a panel takes from one side only
+            x, y, w, h = area
+            return x + w <= width and y + h <= height and (w == width or h == height)
+        self.size = (width, height)
+        wait_for(f"{self.kind}'s work area on a {width}x{height} output",
+                 lambda: fits(self.work_area()), timeout=15, interval=0.1)
 
     def _wait_for_panel(self, edge, thickness):
         w, h = self.size
@@ -686,6 +699,12 @@ class Kde(Compositor):
     def unmaximize(self):
         self.keys("super+Page_Up")  # KWin's "Maximize Window": a toggle
 
+    def resize_output(self, width, height):
+        """KWin's windowed output follows the size of its X window."""
+        self.output_window().configure(width=width, height=height)
+        self.desktop.x.sync()
+        self._wait_for_output(width, height)
+
     def move_panel(self, edge):
         if edge is None:
             self.plasma_script("panels().forEach(p => p.remove());")
@@ -798,6 +817,11 @@ class Sway(Compositor):
     def unmaximize(self):
         raise Unsupported("sway tiles its windows: it has no maximized state for its user to "
                           "take away")
+
+    def resize_output(self, width, height):
+        """As its user would: swaymsg output * resolution WxH."""
+        self.message("output", "*", "resolution", f"{width}x{height}")
+        self._wait_for_output(width, height)
 
     def move_panel(self, edge):
         if edge is None:
