@@ -29,27 +29,6 @@ SET_MAXIMIZED = re.compile(r"-> xdg_toplevel@\d+\.set_maximized\(\)")
 WAYLAND_LINE = re.compile(r"^\[\s*[\d.]+\]\s")  # WAYLAND_DEBUG's lines start with a time stamp
 
 
-def ink_runs(shot, x, y, width, height, gap=8):
-    """The runs of columns (start, end), relative to x, in which the band holds any colour but
-    its commonest, runs less than `gap` columns apart joined: a caption is one run, each icon or
-    button another."""
-    counts = {}
-    for j in range(y, y + height):
-        for i in range(x, x + width):
-            colour = shot.pixel(i, j)
-            counts[colour] = counts.get(colour, 0) + 1
-    plain = max(counts, key=counts.get)
-    inked = [i - x for i in range(x, x + width)
-             if any(shot.pixel(i, j) != plain for j in range(y, y + height))]
-    runs = []
-    for i in inked:
-        if runs and i - runs[-1][1] <= gap:
-            runs[-1][1] = i
-        else:
-            runs.append([i, i])
-    return [tuple(r) for r in runs]
-
-
 class OnDesktop:
     """A session on one desktop; subclasses say which (`desktop`, `options`) and what it does
     with a window the program shows maximized (`fills_work_area`)."""
@@ -133,7 +112,7 @@ class OnDesktop:
         height = client[1] - border - top
         self.assertGreaterEqual(height, 12, f"a title bar above the client area {client}; "
                                 f"the window's extent {settings.frame}")
-        runs = ink_runs(self.compositor.snapshot(), client[0], top, client[2], height)
+        runs = self.compositor.snapshot().ink_runs(client[0], top, client[2], height)
         self.assertEqual(len(runs), 1, f"the caption alone in the title bar, not {runs}")
         left, right = runs[0][0], client[2] - 1 - runs[0][1]
         self.assertGreater(min(left, right), 20, f"room at both ends of the caption {runs}")

@@ -102,6 +102,25 @@ class Snapshot:
             return None
         return wide[0], top, wide[-1] - wide[0] + 1, bottom - top + 1
 
+    def ink_runs(self, x, y, width, height, gap=8):
+        """Where a band of the snapshot holds anything but its commonest colour: the runs of
+        such columns as (first, last), relative to x, runs less than `gap` columns apart joined.
+        In a title bar, a caption is one run, an icon or each button another."""
+        band = [[self.pixel(i, j) for i in range(x, x + width)] for j in range(y, y + height)]
+        counts = {}
+        for row in band:
+            for colour in row:
+                counts[colour] = counts.get(colour, 0) + 1
+        plain = max(counts, key=counts.get)
+        runs = []
+        for i in range(width):
+            if any(row[i] != plain for row in band):
+                if runs and i - runs[-1][1] <= gap:
+                    runs[-1][1] = i
+                else:
+                    runs.append([i, i])
+        return [tuple(r) for r in runs]
+
     def find_run(self, colour, length):
         """The (x, y) where the first horizontal run of `length` pixels of `colour` starts, at
         depth 24."""
