@@ -25,7 +25,8 @@ from harness import (DISPLAY, MED_GRAY, SETTINGS, Desktop, Gnome, Kde, Program, 
 
 OUTPUT = (1024, 768)
 DEFAULT_STEPS = [1, 2, 4, 3, 2, 5]
-SET_MAXIMIZED = re.compile(r"-> xdg_toplevel@\d+\.set_maximized\(\)")
+# "-> xdg_toplevel@23.set_maximized()"; libwayland 1.23 writes "{Default Queue}  -> xdg_toplevel#23"
+SET_MAXIMIZED = re.compile(r"-> xdg_toplevel[@#]\d+\.set_maximized\(\)")
 WAYLAND_LINE = re.compile(r"^\[\s*[\d.]+\]\s")  # WAYLAND_DEBUG's lines start with a time stamp
 
 
@@ -125,32 +126,25 @@ class OnDesktop:
         return self.compositor.work_area()
 
     def check_display(self):
+        """The display where it must be, as the compositor states it, and its colour over all of
+        that rectangle, as it shows."""
         c = self.compositor
+        seen = {}
 
         def placed():
             display, area = c.toplevel(DISPLAY), self.display_area()
-            return display and display.client == area and (
-                display.frame == area or not self.fills_work_area) and (display, area)
-        try:
-            display, area = wait_for("the display over " + str(self.display_area()), placed,
-                                     timeout=10)
-        except AssertionError:
-            self.fail(f"the display is at {c.toplevel(DISPLAY)}, the work area "
-                      f"{c.work_area()}")
-        if self.fills_work_area:
-            self.assertEqual(area, c.work_area())
-
-        seen = []
-
-        def filled():
+            seen.update(display=display, area=area, work_area=c.work_area())
+            if not display or display.client != area or (
+                    self.fills_work_area and (display.frame, area) != (area, c.work_area())):
+                return False
             shot = c.snapshot()
             colour = shot.pixel(area[0] + area[2] // 2, area[1] + area[3] // 3)
-            seen[:] = [colour, shot.bounds(colour)]
-            return colour not in (c.background, MED_GRAY) and shot.bounds(colour) == area
+            seen.update(colour=colour, shown_over=shot.bounds(colour))
+            return colour not in (c.background, MED_GRAY) and seen["shown_over"] == area
         try:
-            wait_for(f"the display's colour over all of {area}", filled, timeout=5)
+            wait_for("the display over " + str(self.display_area()), placed, timeout=10)
         except AssertionError:
-            self.fail(f"the display's colour {seen[0]} shows over {seen[1]}, not {area}")
+            self.fail(f"the display is not where it must be: {seen}")
 
     def check_colours(self):
         area = self.display_area()

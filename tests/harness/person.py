@@ -83,6 +83,14 @@ class Snapshot:
         return bytes(int(self.pixel(x, y) == colour)
                      for y in range(self.height) for x in range(self.width))
 
+    def share(self, colour, rect):
+        """The part of the rectangle (x, y, width, height) that shows `colour`, 0 to 1."""
+        x, y, w, h = rect
+        hits = self.matches(colour)
+        found = sum(hits[(y + j) * self.width + x:(y + j) * self.width + x + w].count(1)
+                    for j in range(h))
+        return found / (w * h) if w * h else 0
+
     def bounds(self, colour, share=0.5):
         """(x, y, width, height) of the rectangle that `colour` fills, or None if it shows
         nowhere: from its first to its last row that holds at least `share` of the fullest

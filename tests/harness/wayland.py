@@ -26,8 +26,8 @@ What each desktop states, and how it is read:
 
 The output is 1024x768 unless asked otherwise; the X screen must be larger, since the pointer
 starts outside the output (see Compositor.start). Every desktop shows BACKGROUND, a colour that
-no window of the program uses, so that on a bare desktop the work area is also where that colour
-shows (background_area(), checked against work_area() when each desktop starts).
+neither panel nor settings window shows, so that on a bare desktop the work area is also where
+that colour shows (background_area(), checked against work_area() when each desktop starts).
 
 python3 -m harness.wayland COMMAND... runs COMMAND as a client of a nested weston (main()).
 """
@@ -50,7 +50,7 @@ from .person import Person
 from .processes import MARK, Processes, end_marked, wait_for
 from .session import PrivateBus
 
-BACKGROUND = (0x3C, 0x82, 0x50)  # the desktops' own background: no colour of the program's
+BACKGROUND = (0x3C, 0x82, 0x50)  # the desktops' own background: none of the program's greys
 OUTPUT = (1024, 768)
 EDGES = ("top", "bottom", "left", "right")
 
@@ -117,9 +117,8 @@ class Compositor(Processes):
             self.home = self.folder("home")
             self.runtime = self.folder("runtime")
             self._start()
-            wait_for(f"{self.kind}'s background over its work area",
-                     lambda: self.background_area() == self.work_area(), timeout=30,
-                     interval=0.1)
+            wait_for(f"{self.kind}'s background over its work area", self.bare,
+                     timeout=30, interval=0.1)
         except BaseException:
             self.stop()
             raise
@@ -219,6 +218,11 @@ class Compositor(Processes):
         """Where its own background shows, (x, y, width, height), or None: on a bare desktop,
         its work area."""
         return self.snapshot().bounds(self.background)
+
+    def bare(self):
+        """Whether its background shows over all of its work area, and nowhere else."""
+        shot, area = self.snapshot(), self.work_area()
+        return shot.bounds(self.background) == area and shot.share(self.background, area) > 0.99
 
     def screenshot(self, path):
         self.person.screenshot(path, "-crop", "%dx%d+0+0" % self.size)
@@ -598,10 +602,13 @@ class Kde(Compositor):
         self.plasma_script(
             "desktops().forEach(d => { d.wallpaperPlugin = 'org.kde.color';"
             " d.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General'];"
-            " d.writeConfig('Color', '%d,%d,%d'); });" % self.background)
+            " d.writeConfig('Color', '%d,%d,%d'); });"
+            " panels().forEach(p => { if ('floating' in p) p.floating = false; });"
+            % self.background)
         self.panel = "bottom"
-        self.thickness = int(self.plasma_script("print(panels()[0].height)"))
-        self._wait_for_panel("bottom", self.thickness)
+        wait_for("KWin's work area less the panel", lambda: self.work_area()[3] < self.size[1],
+                 timeout=15)
+        self.thickness = self.size[1] - self.work_area()[3]
         if self.wanted_panel != "bottom":
             self.move_panel(self.wanted_panel)
 
