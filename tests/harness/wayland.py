@@ -295,7 +295,12 @@ class Weston(Compositor):
     to its own size and back). Qt draws a dialog's title bar itself (weston offers no
     xdg-decoration): an icon, minimise, maximise and close, whatever the window declares.
     panel-position is read at start only: the panel cannot move while weston runs. The pointer
-    sprite stays drawn where the pointer last was, also after it left weston's window."""
+    sprite stays drawn where the pointer last was, also after it left weston's window. A window
+    with a fixed size shown maximized is ended with a protocol error ("xdg_surface geometry
+    (1024 x 768) does not match the configured maximized state (1024 x 736)"). weston 14.0.2
+    with Qt 6.8 (Debian 13): the same work areas and key, ready in about 1.4 s; an unmaximized
+    frameless window stays at the work area's corner; the window of fixed size shown maximized
+    is not ended but gets the work area."""
 
     kind = "weston"
 
@@ -387,7 +392,12 @@ class Gnome(Compositor):
     (0, 32, 1024, 736). A frameless window shown maximized gets exactly that; Super+Down
     unmaximizes the focused window (a frameless one goes to its own size at (0, 32)). GNOME draws
     no title bars for Wayland clients: Qt draws a dialog's, with an icon, minimise, maximise and
-    close. The top bar does not move."""
+    close. The top bar does not move. A window of fixed size shown maximized stays maximized at
+    its own size, past the output's bottom edge. GNOME Shell 48.7 with Qt 6.8 (Debian 13): the
+    same work area, key and extension, ready in about 7 s; an unmaximized window goes to the
+    output's centre, and so does the maximized one of fixed size (at (512, 400), 1024x768). Qt
+    6.8 there writes a warning when a window with text fields goes ("qt.qpa.wayland.textinput:
+    ... Got leave event for surface 0x0")."""
 
     kind = "gnome"
     panel = "top"
@@ -552,7 +562,17 @@ class Kde(Compositor):
     moves; Super+PgUp toggles the focused window's maximized state. KWin decorates Qt's windows
     (xdg-decoration, Breeze): a fixed-size dialog gets a 37 pixel title bar with the window's
     icon, its caption, minimise and close (no maximise: it cannot be resized); a frameless
-    window gets none."""
+    window gets none. A window of fixed size shown maximized is placed at (0, -22), centred on
+    the work area, and loses the maximized state. KWin's scripts cannot read a window's
+    maximized state in 5.27 (Toplevel.maximized is None).
+
+    KWin and Plasma 6.3 (Debian 13): ready in 6 to 14 s; the packaged kwin_wayland carries
+    cap_sys_nice instead. The panel is 34 pixels and floats by default, 8 pixels off the edge,
+    over the last rows of the work area, and did not stop floating for a maximized window:
+    the harness turns floating off (as a user can in the panel's settings), so that the work
+    area is where the background shows. Breeze's title bar is 36 pixels, with a 1 pixel border.
+    Scripts read the maximized state. With Qt 6.8, the window of fixed size shown maximized gets
+    the work area, not maximized."""
 
     kind = "kde"
     SCRIPT_TIMEOUT = 10
@@ -740,7 +760,11 @@ class Sway(Compositor):
     whole work area. A fixed-size dialog floats, centred, with the same title bar and border
     (no buttons: sway's title bars have none). There is no maximized state for a user to take
     away. The bar moves when the configuration says so and sway reloads it (swaymsg reload);
-    `bar mode invisible` takes it away."""
+    `bar mode invisible` takes it away. A window of fixed size shown maximized floats over the
+    whole output, bar and all. With the pixman renderer (wlroots 0.15), a one-pixel buffer
+    scaled to 1020x714 by a viewport leaves the last 2 rows unfilled (the inverse scale rounded
+    up in pixman's fixed point); 1024x743 fills. sway 1.10 (Debian 13): the same, with a 23 pixel
+    bar and a 25 pixel title bar."""
 
     kind = "sway"
 
