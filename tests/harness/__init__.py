@@ -30,8 +30,10 @@ Modules:
     program    Program (any program), Farbo2 (its windows and panel), Farbo2TestCase, and the
                oracle: trace, match_ticks, Cycle
     forms      the forms' titles, geometry and colours from forms/*.ui
-    session    SessionBus, ScreenSaverStandIn
-    wayland    Weston nested in a Desktop
+    session    SessionBus, ScreenSaverStandIn, PrivateBus (a desktop's own session or system bus)
+    wayland    Wayland desktops nested in a Desktop: Weston, Gnome, Kde, Sway; what each states
+               of its work area and windows (Toplevel), its user's moves (Unsupported where
+               the desktop has none)
     install    staged_install(): the build installed into a directory; files()
     ids        FARBO2, FARBO2_TRACE, FARBO2_APP_ID, FARBO2_BUILD, FARBO2_VERSION from CTest
 """
@@ -39,16 +41,18 @@ Modules:
 from . import forms, ids, install
 from .desktop import DOCK_RGB, ROOT_RGB, SAVER_OFF, SAVER_ON, Desktop, Dock
 from .person import ICONIC, Person, Snapshot, Window
-from .processes import Processes, cpu_seconds, end_group, status_kib, wait_for
+from .processes import Processes, cpu_seconds, end_group, end_marked, marked, status_kib, wait_for
 from .program import (BLACK, DISPLAY, MED_GRAY, SETTINGS, Cycle, Farbo2, Farbo2TestCase,
                       Program, match_ticks, trace)
-from .session import ScreenSaverStandIn, SessionBus
-from .wayland import Weston
+from .session import PrivateBus, ScreenSaverStandIn, SessionBus
+from .wayland import BACKGROUND, DESKTOPS, Gnome, Kde, Sway, Toplevel, Unsupported, Weston
 
 __all__ = ["forms", "ids", "install",
            "DOCK_RGB", "ROOT_RGB", "SAVER_OFF", "SAVER_ON", "Desktop", "Dock",
            "ICONIC", "Person", "Snapshot", "Window",
-           "Processes", "cpu_seconds", "end_group", "status_kib", "wait_for",
+           "Processes", "cpu_seconds", "end_group", "end_marked", "marked", "status_kib",
+           "wait_for",
            "BLACK", "DISPLAY", "MED_GRAY", "SETTINGS", "Cycle", "Farbo2", "Farbo2TestCase",
            "Program", "match_ticks", "trace",
-           "ScreenSaverStandIn", "SessionBus", "Weston"]
+           "PrivateBus", "ScreenSaverStandIn", "SessionBus",
+           "BACKGROUND", "DESKTOPS", "Gnome", "Kde", "Sway", "Toplevel", "Unsupported", "Weston"]

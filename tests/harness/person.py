@@ -70,6 +70,65 @@ class Snapshot:
             return {(p[2], p[1], p[0]) for p in pixels}
         return {self.pixel(x, y) for y in range(self.height) for x in range(self.width)}
 
+    def matches(self, colour):
+        """One byte a pixel, row by row: 1 where the pixel is `colour`, else 0."""
+        if self.bytes_per_pixel == 4 and self.stride == 4 * self.width and \
+                self.masks == (0xFF0000, 0xFF00, 0xFF):
+            joint = -1
+            for offset, value in zip((2, 1, 0), colour):  # blue, green, red, pad in memory
+                table = bytearray(256)
+                table[value] = 1
+                joint &= int.from_bytes(self.data[offset::4].translate(table), "big")
+            return joint.to_bytes(self.width * self.height, "big")
+        return bytes(int(self.pixel(x, y) == colour)
+                     for y in range(self.height) for x in range(self.width))
+
+    def share(self, colour, rect):
+        """The part of the rectangle (x, y, width, height) that shows `colour`, 0 to 1."""
+        x, y, w, h = rect
+        hits = self.matches(colour)
+        found = sum(hits[(y + j) * self.width + x:(y + j) * self.width + x + w].count(1)
+                    for j in range(h))
+        return found / (w * h) if w * h else 0
+
+    def bounds(self, colour, share=0.5):
+        """(x, y, width, height) of the rectangle that `colour` fills, or None if it shows
+        nowhere: from its first to its last row that holds at least `share` of the fullest
+        row's count of it, and so for the columns within those rows. A pointer's sprite or a
+        few stray pixels of the colour change neither."""
+        hits = self.matches(colour)
+        w = self.width
+        rows = [hits[y * w:(y + 1) * w].count(1) for y in range(self.height)]
+        if not max(rows, default=0):
+            return None
+        full = [y for y, n in enumerate(rows) if n >= share * max(rows)]
+        top, bottom = full[0], full[-1]
+        band = hits[top * w:(bottom + 1) * w]
+        columns = [band[x::w].count(1) for x in range(w)]
+        wide = [x for x, n in enumerate(columns) if n >= share * (bottom - top + 1)]
+        if not wide:
+            return None
+        return wide[0], top, wide[-1] - wide[0] + 1, bottom - top + 1
+
+    def ink_runs(self, x, y, width, height, gap=8):
+        """Where a band of the snapshot holds anything but its commonest colour: the runs of
+        such columns as (first, last), relative to x, runs less than `gap` columns apart joined.
+        In a title bar, a caption is one run, an icon or each button another."""
+        band = [[self.pixel(i, j) for i in range(x, x + width)] for j in range(y, y + height)]
+        counts = {}
+        for row in band:
+            for colour in row:
+                counts[colour] = counts.get(colour, 0) + 1
+        plain = max(counts, key=counts.get)
+        runs = []
+        for i in range(width):
+            if any(row[i] != plain for row in band):
+                if runs and i - runs[-1][1] <= gap:
+                    runs[-1][1] = i
+                else:
+                    runs.append([i, i])
+        return [tuple(r) for r in runs]
+
     def find_run(self, colour, length):
         """The (x, y) where the first horizontal run of `length` pixels of `colour` starts, at
         depth 24."""

@@ -5,6 +5,9 @@ says about a process.
 
 Every process is started in a session, and so a process group, of its own; ending it ends the
 group, so a tool that forks into the background (a D-Bus activation, a server's helper) goes too.
+A process that leaves its group (a D-Bus activation starts services from the bus daemon; some
+servers start helpers in sessions of their own) is found by a mark in its environment instead:
+see marked() and end_marked().
 """
 
 import os
@@ -96,6 +99,46 @@ class Processes:
 
 
 # -- /proc ----------------------------------------------------------------------------------------
+
+MARK = "FARBO2_HARNESS_MARK"  # the environment variable that marks a desktop's processes
+
+
+def marked(value):
+    """The ids of the running processes whose environment holds MARK=value: everything started
+    with that environment, and whatever they started in turn, wherever its process group. (Of
+    another user's processes, only root can read the environment.)"""
+    needle = f"{MARK}={value}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if needle in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass  # gone meanwhile, or not ours to read
+    return found
+
+
+def end_marked(value, timeout=5):
+    """Kills every process marked with `value` (see marked()) until none is left; returns the ids
+    of those it had to kill."""
+    killed = set()
+    deadline = time.monotonic() + timeout
+    while True:
+        left = [pid for pid in marked(value) if pid != os.getpid()]
+        if not left:
+            return sorted(killed)
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"processes {left} outlive SIGKILL")
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+                killed.add(pid)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.05)
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 

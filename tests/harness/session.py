@@ -1,14 +1,18 @@
 # SPDX-FileCopyrightText: 2026 The Farbo 2 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private session bus and the stand-in for the desktop's screen-saver service on it.
+"""A private session bus and the stand-in for the desktop's screen-saver service on it; a private
+bus of a desktop's own, which starts only the services it is told to.
 
     with SessionBus() as bus, ScreenSaverStandIn(bus.address) as service:
         Farbo2(desktop, DBUS_SESSION_BUS_ADDRESS=bus.address) ...
         service.calls    # [["Inhibit", application, reason, cookie], ["UnInhibit", cookie], ...]
+    with PrivateBus(services=["org.kde.ActivityManager"], env=env) as bus: ...
 """
 
 import os
+import shutil
 import subprocess
+import tempfile
 import threading
 
 from .desktop import require
@@ -29,6 +33,61 @@ class SessionBus(Processes):
             self.stop()
             raise RuntimeError("dbus-daemon did not start")
         return self
+
+
+class PrivateBus(Processes):
+    """A dbus-daemon of its own for a desktop: as its session bus, or in place of the system bus
+    (DBUS_SYSTEM_BUS_ADDRESS), so that nothing of the machine's own bus is reached or started.
+    It starts on demand only the `services` named (D-Bus names whose .service files the system
+    has); every other name a desktop asks for is simply not there. Services it starts run with
+    `env`, and so on the desktop they belong to."""
+
+    SERVICE_DIRS = ("/usr/share/dbus-1/services", "/usr/local/share/dbus-1/services")
+
+    def __init__(self, services=(), env=None):
+        super().__init__()
+        self.services, self.env = list(services), env
+        self.directory = None
+
+    def start(self):
+        require("dbus-daemon")
+        self.directory = tempfile.mkdtemp(prefix="farbo2-bus-")
+        services = os.path.join(self.directory, "services")
+        os.mkdir(services)
+        for name in self.services:
+            found = [os.path.join(d, name + ".service") for d in self.SERVICE_DIRS
+                     if os.path.exists(os.path.join(d, name + ".service"))]
+            if not found:
+                raise RuntimeError(f"no D-Bus service file for {name}")
+            shutil.copy(found[0], services)
+        config = os.path.join(self.directory, "bus.conf")
+        with open(config, "w") as f:
+            f.write(f"""<busconfig>
+  <type>session</type>
+  <listen>unix:dir={self.directory}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+        proc = self.spawn(["dbus-daemon", f"--config-file={config}", "--nofork",
+                           "--print-address=1"], stdout=subprocess.PIPE, text=True,
+                          env=self.env)
+        self.address = proc.stdout.readline().strip()
+        if not self.address:
+            self.stop()
+            raise RuntimeError("dbus-daemon did not start")
+        return self
+
+    def stop(self):
+        super().stop()
+        if self.directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
+            self.directory = None
 
 
 class ScreenSaverStandIn(Processes):
