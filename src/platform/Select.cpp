@@ -38,6 +38,7 @@ void initialize(const QByteArray &programName)
     g_programName = programName;
     xcb::exitOnLostConnection(programName);
     wayland::leaveTitleBarsOutOfQt(); // before the first window is shown
+    wayland::quietenQt();
 }
 
 ColourFill *attachFill(QWidget *window)

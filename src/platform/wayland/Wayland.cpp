@@ -6,6 +6,7 @@
 #include "wayland-viewporter-client-protocol.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <wayland-client.h>
@@ -120,6 +121,12 @@ void leaveTitleBarsOutOfQt()
 {
     if (globals() && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+}
+
+void quietenQt()
+{
+    if (globals())
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
 }
 
 bool clientDrawsTitleBars()

@@ -37,6 +37,12 @@ const Globals *globals();
 // may draw a title bar itself. Left alone where the user has set Qt's switch for it.
 void leaveTitleBarsOutOfQt();
 
+// To be called once the application object exists. Qt 6.8's text-input support warns on stderr
+// whenever a window with text fields goes on GNOME 48 ("Got leave event for surface 0x0"), of an
+// order of events that is harmless: that category's warnings are left out (QT_LOGGING_RULES can
+// still show them).
+void quietenQt();
+
 // True where the program runs on Wayland, the compositor leaves title bars to its clients and
 // Qt draws none (leaveTitleBarsOutOfQt()).
 bool clientDrawsTitleBars();

@@ -34,7 +34,9 @@ MaximizedAlignment::MaximizedAlignment(QWidget *window)
 
 void MaximizedAlignment::show(const std::function<void()> &show)
 {
-    m_tries = 0;
+    if (!m_askingAgain)
+        m_tries = 0;
+    m_given = false;
     // Asked for before the window is mapped, so that its first frame already has the work area.
     m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
     show();
@@ -65,10 +67,15 @@ void MaximizedAlignment::release()
 
 bool MaximizedAlignment::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowStateChange
-        && m_window->isVisible()
-        && !(m_window->windowState()
-            & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    if (watched != m_window || !m_window->isVisible())
+        return WorkAreaAlignment::eventFilter(watched, event);
+    const Qt::WindowStates state = m_window->windowState();
+    // Qt paints a window only once the compositor has configured it: maximized then, it was
+    // given the state.
+    if (event->type() == QEvent::Paint && (state & Qt::WindowMaximized))
+        m_given = true;
+    if (event->type() == QEvent::WindowStateChange && m_given
+        && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         m_again.start();
     return WorkAreaAlignment::eventFilter(watched, event);
 }
@@ -83,7 +90,11 @@ void MaximizedAlignment::askAgain()
     if (m_tries > insists)
         return;
     m_lastAsked.start();
+    m_askingAgain = true;
+    m_window->hide();
     m_window->setWindowState(state | Qt::WindowMaximized);
+    m_window->show();
+    m_askingAgain = false;
 }
 
 void MaximizedAlignment::screensChanged()

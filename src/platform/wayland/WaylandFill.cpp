@@ -17,6 +17,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -25,7 +26,14 @@ namespace platform::wayland {
 
 namespace {
 
-constexpr std::size_t PixelSize = sizeof(std::uint32_t);
+// A buffer is a small square of one colour, not a single pixel: wlroots' pixman renderer (sway
+// without a GPU) rounds the scale of a viewport up in its fixed point and samples past the
+// buffer's last row or column for the last pixels of a tall window, leaving them black. The
+// overshoot is below one row of a buffer this side long for windows up to sqrt(64 * 65536) =
+// 2048 pixels; the buffer costs 16 KiB, written once per frame shown.
+constexpr int Side = 64;
+constexpr std::size_t Pixels = Side * Side;
+constexpr std::size_t BufferSize = Pixels * sizeof(std::uint32_t);
 
 } // namespace
 
@@ -65,7 +73,7 @@ SurfaceFill::~SurfaceFill()
             wl_buffer_destroy(b.buffer);
     }
     if (m_pixels)
-        ::munmap(m_pixels, m_buffers.size() * PixelSize);
+        ::munmap(m_pixels, m_buffers.size() * BufferSize);
 }
 
 QString SurfaceFill::createBuffers()
@@ -74,8 +82,8 @@ QString SurfaceFill::createBuffers()
         return QStringLiteral("%1 failed (%2)")
             .arg(QLatin1String(call), QString::fromLocal8Bit(std::strerror(errno)));
     };
-    // One pool of a pixel per buffer: a buffer the compositor still reads is never written.
-    const std::size_t size = m_buffers.size() * PixelSize;
+    // One pool for the buffers: a buffer the compositor still reads is never written.
+    const std::size_t size = m_buffers.size() * BufferSize;
     const int fd = ::memfd_create("farbo2-fill", MFD_CLOEXEC);
     if (fd < 0)
         return failed("memfd_create");
@@ -95,9 +103,9 @@ QString SurfaceFill::createBuffers()
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {
         Buffer &b = m_buffers[i];
         b.fill = this;
-        b.pixel = static_cast<std::uint32_t *>(m_pixels) + i;
-        b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * PixelSize), 1, 1,
-            static_cast<int32_t>(PixelSize), WL_SHM_FORMAT_XRGB8888);
+        b.pixels = static_cast<std::uint32_t *>(m_pixels) + i * Pixels;
+        b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * BufferSize), Side,
+            Side, static_cast<int32_t>(Side * sizeof(std::uint32_t)), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, bufferListener(), &b);
     }
     wl_shm_pool_destroy(pool); // the buffers keep the memory
@@ -118,7 +126,7 @@ void SurfaceFill::show()
     }
     if (!free)
         return; // the next release shows the latest colour
-    *free->pixel = m_colour & 0xFFFFFF;
+    std::fill_n(free->pixels, Pixels, m_colour & 0xFFFFFF);
     wl_surface_attach(m_surface, free->buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     m_frame = wl_surface_frame(m_surface);

@@ -23,8 +23,8 @@ namespace platform::wayland {
 // offers what SurfaceFill needs (sub-surfaces, viewports, shared memory).
 bool canFillOnCompositor();
 
-// The colour of a window shown by the compositor from one pixel: a 1 x 1 shared-memory buffer,
-// scaled to the window by a viewport, on a sub-surface of our own that covers Qt's surface (Qt's
+// The colour of a window shown by the compositor from a small square of that colour in shared
+// memory, scaled to the window by a viewport, on a sub-surface of our own that covers Qt's surface (Qt's
 // own surface may carry a viewport of Qt's; it is never touched). The sub-surface takes no
 // input, so the pointer reaches the window beneath it.
 // - Shows at the compositor's pace: a colour goes out only when the compositor has asked for the
@@ -62,7 +62,7 @@ private:
     {
         SurfaceFill *fill = nullptr;
         wl_buffer *buffer = nullptr;
-        std::uint32_t *pixel = nullptr;
+        std::uint32_t *pixels = nullptr;
         bool busy = false; // held by the compositor until it releases it
     };
 
