@@ -19,6 +19,10 @@ class WorkAreaAlignment;
 // the one line printed where the program must end because the display went away.
 void initialize(const QByteArray &programName);
 
+// Once the windows are gone and before the application object goes: lets go of what is held on
+// the windowing system's connection.
+void finish();
+
 // The fill for `window`, owned by it, attached before its native window exists. Where the
 // cheapest road cannot be made (no memory to share with the compositor, say), one line on stderr
 // says so and Qt's painting serves.

@@ -41,6 +41,11 @@ void initialize(const QByteArray &programName)
     wayland::quietenQt();
 }
 
+void finish()
+{
+    wayland::releaseGlobals();
+}
+
 ColourFill *attachFill(QWidget *window)
 {
     if (xcb::canFillOnServer())

@@ -77,6 +77,8 @@ TApplication::~TApplication()
 {
     m_forms.clear();
     m_taskbarEntry.reset();
+    if (m_app)
+        platform::finish();
     Application = nullptr;
 }
 
@@ -195,6 +197,7 @@ void TApplication::failCreatingForm()
     m_forms.clear();
     m_mainForm = nullptr;
     m_taskbarEntry.reset();
+    platform::finish();
     m_app.reset();
     std::exit(1);
 }

@@ -102,19 +102,27 @@ public:
     const Globals globals;
 };
 
+// Bound once per application object, on its connection, and kept as its child: a later
+// application object (tests make several) has a connection of its own.
+QPointer<GlobalsHolder> g_holder;
+
 } // namespace
 
 const Globals *globals()
 {
-    // Bound once per application object, on its connection, and kept as its child: a later
-    // application object (tests make several) has a connection of its own.
-    static QPointer<GlobalsHolder> holder;
-    if (!holder) {
+    if (!g_holder) {
         if (!QCoreApplication::instance())
             return nullptr;
-        holder = new GlobalsHolder(QCoreApplication::instance());
+        g_holder = new GlobalsHolder(QCoreApplication::instance());
     }
-    return holder->globals.display ? &holder->globals : nullptr;
+    return g_holder->globals.display ? &g_holder->globals : nullptr;
+}
+
+void releaseGlobals()
+{
+    // While the application object still answers for its connection: as its child, the holder
+    // goes only once the application object can no longer say which connection it had.
+    delete g_holder;
 }
 
 void leaveTitleBarsOutOfQt()

@@ -29,6 +29,9 @@ struct Globals
 // Null where the program does not run on Wayland (or before the application object exists).
 const Globals *globals();
 
+// Lets the globals go, before the application object goes.
+void releaseGlobals();
+
 // To be called once the application object exists and before any window is shown: Qt is told
 // to draw no title bars. Where the compositor draws them (xdg-decoration: KDE, sway), Qt has none
 // to draw; where it does not (GNOME, weston), the form library draws its own, as the form
