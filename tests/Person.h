@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -25,13 +24,11 @@ inline void type(QWindow *window, const QString &text)
         else if (c.unicode() < 0x80)
             QTest::keyClick(window, char(c.unicode()));
         else
-            QTest::sendKeyEvent(
-                QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 
-// Whether this platform keeps a clipboard: the offscreen platform may not. Needs the
-// application object.
+// Whether this platform keeps a clipboard, which pasting needs. Needs the application object.
 inline bool haveClipboard()
 {
     const QString probe = QStringLiteral("probe");
@@ -39,16 +36,11 @@ inline bool haveClipboard()
     return QGuiApplication::clipboard()->text() == probe;
 }
 
-// Pastes into the focused field with Ctrl+V; without a clipboard, does what Ctrl+V does with the
-// clipboard's text.
-inline void paste(QWindow *window, const QString &text, bool withClipboard)
+// Pastes into the focused field through the clipboard, with Ctrl+V.
+inline void paste(QWindow *window, const QString &text)
 {
-    if (withClipboard) {
-        QGuiApplication::clipboard()->setText(text);
-        key(window, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        qobject_cast<QLineEdit *>(QApplication::focusWidget())->insert(text);
-    }
+    QGuiApplication::clipboard()->setText(text);
+    key(window, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace person

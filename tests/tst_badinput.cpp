@@ -31,7 +31,6 @@ private Q_SLOTS:
 
 private:
     void enter(int field, Entry entry, const QString &text, bool leaveByTab);
-    bool m_haveClipboard = false;
 };
 
 namespace {
@@ -61,8 +60,7 @@ void tst_BadInput::initTestCase()
     char *argv[] = { name, nullptr };
     vcl::TApplication probe(argc, argv);
     probe.Initialize();
-    m_haveClipboard = person::haveClipboard();
-    qInfo("pasting with %s", m_haveClipboard ? "Ctrl+V" : "QLineEdit::insert(): no clipboard here");
+    QVERIFY2(person::haveClipboard(), "this platform keeps no clipboard, so nothing can be pasted");
 }
 
 void tst_BadInput::cleanup()
@@ -83,7 +81,7 @@ void tst_BadInput::enter(int number, Entry entry, const QString &text, bool leav
     if (entry == Entry::Typed)
         person::type(Form2->windowHandle(), text);
     else
-        person::paste(Form2->windowHandle(), text, m_haveClipboard);
+        person::paste(Form2->windowHandle(), text);
     if (leaveByTab)
         key(Qt::Key_Tab);
 }

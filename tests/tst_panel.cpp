@@ -136,8 +136,8 @@ void tst_Panel::look()
                 ink |= QRect(x, y, 1, 1);
         }
     }
-    if (ink.isEmpty())
-        QSKIP("no font draws on this platform");
+    QVERIFY2(!ink.isEmpty(),
+        "the caption left no ink: no font draws here (is fonts-liberation2 there?)");
     const QPointF inkCentre = QRectF(ink).center();
     QVERIFY2(qAbs(inkCentre.x() - w / 2.0) <= 2, qPrintable(QString::number(inkCentre.x())));
     // Glyphs sit unevenly in their line (accents, no descenders), so allow the line's slack.

@@ -81,10 +81,7 @@ private:
         person::key(m_window->windowHandle(), k, modifiers);
     }
     void type(const QString &text) { person::type(m_window->windowHandle(), text); }
-    void pasteText(const QString &text)
-    {
-        person::paste(m_window->windowHandle(), text, m_haveClipboard);
-    }
+    void pasteText(const QString &text) { person::paste(m_window->windowHandle(), text); }
     void focusOtherWindow(bool withField);
 
     std::unique_ptr<QWidget> m_window;
@@ -93,17 +90,12 @@ private:
     TSpinEdit *m_second = nullptr;
     TSpinEdit *m_interval = nullptr;
     TPanel *m_panel = nullptr;
-    bool m_haveClipboard = false;
 };
 
 void tst_SpinEdit::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    // The offscreen platform may or may not keep a clipboard; without one, paste as QLineEdit
-    // does with the clipboard's text.
-    m_haveClipboard = person::haveClipboard();
-    qInfo() << "clipboard on this platform:"
-            << (m_haveClipboard ? "yes, pasting with Ctrl+V" : "no, pasting with insert()");
+    QVERIFY2(person::haveClipboard(), "this platform keeps no clipboard, so nothing can be pasted");
 }
 
 void tst_SpinEdit::init()
@@ -351,8 +343,6 @@ void tst_SpinEdit::pasteOfOneMebibyte()
 
 void tst_SpinEdit::contextMenuPaste()
 {
-    if (!m_haveClipboard)
-        QSKIP("no clipboard on this platform");
     QGuiApplication::clipboard()->setText(u"ab"_s);
     m_first->setText(u"12"_s);
     m_first->setSelection(1, 1);

@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package: `cpack -G DEB` builds it with its control data and the files that
 `cmake --install` installs (which desktop_install checks), lintian finds nothing to warn of, and
-its change log is of this version; as root on a machine without Farbo 2, `apt-get install
-./farbo2_*.deb` installs it, the installed program runs on an X display through apply and end,
-and it is purged again. The build is $FARBO2_BUILD.
+its change log is of this version; on a machine without Farbo 2, `apt-get install
+./farbo2_*.deb` installs it (as root, or through sudo without a password: without either, that
+part fails), the installed program runs on an X display through apply and end, and it is purged
+again. The build is $FARBO2_BUILD.
 """
 
 import glob
@@ -21,17 +22,43 @@ import xml.etree.ElementTree as ET
 from harness import Desktop, Farbo2, ids, install
 
 APP_ID, BUILD_DIR, PROJECT_VERSION = ids.FARBO2_APP_ID, ids.FARBO2_BUILD, ids.FARBO2_VERSION
-# Found by dpkg-shlibdeps in the program, and declared by hand for what no link shows.
-EXPECTED_DEPENDS = {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                    "libqt6dbus6", "libxcb1", "libxcb-screensaver0", "qt6-qpa-plugins",
-                    "fonts-liberation2"}
-APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120"]
-PURGE = ["dpkg", "--purge", "farbo2"]  # quicker than apt-get for one package
+# The libraries the program links, whose packages dpkg-shlibdeps must find: the packages' names
+# differ between releases (libqt6core6, libqt6core6t64), so they are read from this system.
+LINKED = ["libc.so.6", "libstdc++.so.6", "libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
+          "libQt6DBus.so.6", "libxcb.so.1", "libxcb-screensaver.so.0"]
+# Declared by hand, for what no link shows.
+DECLARED_DEPENDS = {"qt6-qpa-plugins", "fonts-liberation2"}
+# Waits for the package lock, which a desktop's automatic updates may hold.
+APT = ["env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q",
+       "-o", "DPkg::Lock::Timeout=120"]
 
 
 def dpkg_deb(*args):
     return subprocess.run(["dpkg-deb", *args], capture_output=True, text=True,
                           check=True).stdout
+
+
+def owner(library):
+    """The package that holds this system's copy of a shared library, e.g. libqt6core6t64."""
+    multiarch = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True,
+                               text=True, check=True).stdout.strip()
+    found = subprocess.run(["dpkg-query", "-S", f"*/{multiarch}/{library}"], capture_output=True,
+                           text=True, check=True).stdout
+    owners = {line.split(":")[0] for line in found.splitlines() if not line.startswith("diversion")}
+    if len(owners) != 1:
+        raise AssertionError(f"{library} belongs to {owners or 'no package'}")
+    return owners.pop()
+
+
+def as_root():
+    """How to run a command as root here: directly, or through sudo without a password. None if
+    neither works."""
+    if os.geteuid() == 0:
+        return []
+    if shutil.which("sudo") and subprocess.run(["sudo", "-n", "true"], capture_output=True,
+                                               stdin=subprocess.DEVNULL).returncode == 0:
+        return ["sudo", "-n"]
+    return None
 
 
 def installed(package):
@@ -73,7 +100,8 @@ class DebianPackage(unittest.TestCase):
         metainfo = ET.parse(os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
         self.assertEqual(fields["Homepage"], metainfo.findtext("url[@type='homepage']"))
         depends = {alternative.split()[0] for alternative in fields["Depends"].split(", ")}
-        self.assertLessEqual(EXPECTED_DEPENDS, depends, fields["Depends"])
+        expected = DECLARED_DEPENDS | {owner(library) for library in LINKED}
+        self.assertLessEqual(expected, depends, fields["Depends"])
         self.assertEqual(fields["Recommends"], "qt6-wayland")
 
     def test_lintian(self):
@@ -100,16 +128,17 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(binary.startswith("-rwxr-xr-x"), binary)
 
     def test_install_run_remove(self):
-        if os.geteuid() != 0:
-            self.skipTest("installs a package: only as root (as in CI)")
+        root = as_root()
+        if root is None:
+            self.fail("installs the package, so needs root or sudo without a password (sudo -n)")
         if installed("farbo2") or os.path.exists("/usr/bin/farbo2"):
-            self.skipTest("Farbo 2 is installed on this machine already; leaving it alone")
-        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+            self.fail("Farbo 2 is installed on this machine already, and this installs and purges "
+                      "it: remove it first (apt-get remove farbo2)")
+        purge = [*root, *APT, "purge", "farbo2"]
         # What it depends on is there after scripts/setup, so nothing is downloaded.
-        subprocess.run([*APT, "install", self.deb], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
+        subprocess.run([*root, *APT, "install", self.deb], check=True, stdout=subprocess.DEVNULL)
         self.addCleanup(lambda: installed("farbo2")
-                        and subprocess.run(PURGE, stdout=subprocess.DEVNULL))
+                        and subprocess.run(purge, stdout=subprocess.DEVNULL))
         self.assertTrue(installed("farbo2"))
         for path in ("/usr/bin/farbo2", f"/usr/share/applications/{APP_ID}.desktop"):
             self.assertTrue(os.path.isfile(path), path)
@@ -120,7 +149,7 @@ class DebianPackage(unittest.TestCase):
             self.assertEqual(program.apply_and_end(), 0, program.output())
             self.assertEqual(program.output(), "")
 
-        subprocess.run(PURGE, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(purge, check=True, stdout=subprocess.DEVNULL)
         self.assertFalse(installed("farbo2"))
         self.assertFalse(os.path.exists("/usr/bin/farbo2"))
 

@@ -26,9 +26,16 @@ STEPS = [3, 2, 4, 3, 2, 5]  # red rises by 3 instead of the default 1
 INTERVAL_MS = 8
 WATCH_SECONDS = 3
 
-# WAYLAND_DEBUG lines: "[time]  -> wl_surface@36.commit()" for requests, without the arrow for
-# events.
-MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(->)?\s*(\w+)@(\d+)\.(\w+)\((.*)\)$")
+# WAYLAND_DEBUG lines, requests with the arrow and events without, as libwayland before 1.23
+# writes them (Debian 12):
+#   [1875987.277]  -> wl_surface@19.frame(new id wl_callback@28)
+#   [1875987.290] wl_callback@28.done(1)
+# and from 1.23 on (Debian 13), with the queue, if any, and '#' for '@':
+#   [1856858.714] {Default Queue}  -> wl_surface#19.frame(new id wl_callback#28)
+#   [1856858.720] {Default Queue} wl_callback#28.done(1)
+# An event that libwayland drops unread ("{Default Queue} discarded wl_callback#28.done(1)") does
+# not match: the program never saw it.
+MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(->)?\s*(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
 def unpaced_commits(log):
@@ -46,7 +53,7 @@ def unpaced_commits(log):
         request, interface, number, message, args = m.groups()
         if request and interface == "wl_surface":
             if message == "frame":
-                frames[re.search(r"wl_callback@(\d+)", args).group(1)] = number
+                frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
             elif message == "attach" and not args.startswith("nil"):
                 attached.add(number)
             elif message == "commit" and number in attached:
