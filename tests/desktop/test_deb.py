@@ -110,6 +110,10 @@ class DebianPackage(unittest.TestCase):
                                  self.deb], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         print(result.stdout, end="", file=sys.stderr)
+        # Built as Debian builds its packages: none of the hardening tags, which are only
+        # informational and so pass the line above.
+        hardening = [line for line in result.stdout.splitlines() if ": hardening-" in line]
+        self.assertEqual(hardening, [], "the binary is not hardened as a Debian package is")
 
     def test_changelog_has_this_version(self):
         with gzip.open(os.path.join(self.root, "usr/share/doc/farbo2/changelog.gz"), "rt") as f:
