@@ -154,9 +154,15 @@ class OnWayland(unittest.TestCase):
             try:
                 self.assertEqual(program.wait(), 0)
             except subprocess.TimeoutExpired:
-                seen = [line for line in program.output()[before:].splitlines()
-                        if "wl_pointer" in line]
-                self.fail(f"a click did not end the program; its pointer saw {seen[:12]}")
+                # Whether the click reached the display, which it hides (its surfaces are
+                # destroyed), or the end stalled after that.
+                after = program.output()[before:].splitlines()
+                seen = [line for line in after if "wl_pointer" in line]
+                frame = (".attach(", ".damage", ".frame(", ".commit(")
+                sent = [line for line in after
+                        if "->" in line and not any(request in line for request in frame)]
+                self.fail(f"a click did not end the program; its pointer saw {seen[:12]}; "
+                          f"it asked, frames aside, {sent[:12]}")
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
 
