@@ -38,10 +38,22 @@ WATCH_SECONDS = 3
 MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(->)?\s*(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
-def unpaced_commits(log):
+def cursor_surfaces(log):
+    """The surfaces the program gave the pointer as its image (wl_pointer.set_cursor)."""
+    found = set()
+    for line in log.splitlines():
+        m = MESSAGE.match(line.strip())
+        if m and m.group(1) and m.group(2) == "wl_pointer" and m.group(4) == "set_cursor":
+            found.update(re.findall(r"wl_surface@(\d+)", m.group(5)))
+    return found
+
+
+def unpaced_commits(log, cursors=()):
     """The commits of a new buffer, and those of them that no frame callback of the same surface
     allowed: after a surface has shown a buffer, its next one may go out only once the compositor
-    has answered a frame callback of that surface ("done")."""
+    has answered a frame callback of that surface ("done"). The pointer's image (`cursors`) is
+    no colour of ours and has no such pace: Qt commits it, asking for no frame, whenever the
+    pointer enters a surface or the image enters an output."""
     frames = {}  # callback id -> its surface
     allowed = {}  # surface -> may it show a new buffer now
     attached = set()
@@ -51,7 +63,7 @@ def unpaced_commits(log):
         if not m:
             continue
         request, interface, number, message, args = m.groups()
-        if request and interface == "wl_surface":
+        if request and interface == "wl_surface" and number not in cursors:
             if message == "frame":
                 frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
             elif message == "attach" and not args.startswith("nil"):
@@ -135,7 +147,7 @@ class OnWayland(unittest.TestCase):
             self.assertLess(rate, 1.1 * expected, f"ticks seen {ticks}")
             self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
 
-            commits, unpaced = unpaced_commits(log)
+            commits, unpaced = unpaced_commits(log, cursor_surfaces(program.output()))
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
             self.assertEqual(unpaced[:5], [], f"colours faster than frames, of {commits}")
             uses_subsurface = "get_subsurface(" in program.output()
@@ -149,9 +161,15 @@ class OnWayland(unittest.TestCase):
             try:
                 self.assertEqual(program.wait(), 0)
             except subprocess.TimeoutExpired:
-                seen = [line for line in program.output()[before:].splitlines()
-                        if "wl_pointer" in line]
-                self.fail(f"a click did not end the program; its pointer saw {seen[:12]}")
+                # Whether the click reached the display, which it hides (its surfaces are
+                # destroyed), or the end stalled after that.
+                after = program.output()[before:].splitlines()
+                seen = [line for line in after if "wl_pointer" in line]
+                frame = (".attach(", ".damage", ".frame(", ".commit(")
+                sent = [line for line in after
+                        if "->" in line and not any(request in line for request in frame)]
+                self.fail(f"a click did not end the program; its pointer saw {seen[:12]}; "
+                          f"it asked, frames aside, {sent[:12]}")
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
 

@@ -26,12 +26,20 @@ void PaletteFill::show()
     p.setColor(QPalette::Window, QColor(m_colour));
     m_window->setPalette(p); // Qt repaints with its next pass
     m_shown = m_colour;
+}
+
+void PaletteFill::exposed()
+{
+    // Every paint goes to the compositor as a frame, ours or one Qt makes for the compositor (a
+    // configure, the window coming into view): the next colour waits until the compositor wants
+    // the frame after it.
     QWindow *w = m_window->windowHandle();
-    if (!m_paced || !w || !m_window->isVisible())
+    if (!m_paced || !w)
         return;
     if (w != m_watched) {
         w->installEventFilter(this);
         m_watched = w;
+        m_inView = w->isExposed();
     }
     w->requestUpdate(); // comes when the compositor wants the frame after this one
     m_waiting = true;
@@ -39,11 +47,20 @@ void PaletteFill::show()
 
 bool PaletteFill::eventFilter(QObject *watched, QEvent *event)
 {
-    // An expose also starts afresh: a window that was hidden may never have had its update.
-    if (watched == m_watched
-        && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)) {
+    if (watched == m_watched && event->type() == QEvent::UpdateRequest) {
         m_waiting = false;
         show();
+    } else if (watched == m_watched && event->type() == QEvent::Expose) {
+        // A window that comes into view (shown again, or back from Qt's giving up on a late
+        // frame) starts afresh: its update may never come, as Qt delivers none to a window out
+        // of view. Its latest colour goes into the paint Qt makes for it now. A window already
+        // in view keeps its pace: a colour here would go out before the frame it waits for.
+        const bool cameIntoView = !m_inView && m_watched->isExposed();
+        m_inView = m_watched->isExposed();
+        if (cameIntoView) {
+            m_waiting = false;
+            show();
+        }
     }
     return ColourFill::eventFilter(watched, event);
 }

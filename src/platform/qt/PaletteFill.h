@@ -13,8 +13,9 @@ namespace platform::qt {
 
 // Qt's own painting of a window in its colour, where the platform offers nothing cheaper: the
 // window's palette changes once per showing, however many colours were set since the last one.
-// At the compositor's pace, a colour is shown only once the compositor has asked for the next
-// frame (QWindow::requestUpdate()); the colours set meanwhile merge into the latest one.
+// At the compositor's pace, a colour is shown only once the compositor has asked for the frame
+// after the window's last paint (QWindow::requestUpdate()); the colours set meanwhile merge into
+// the latest one.
 class PaletteFill final : public ColourFill
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
 
     void setColour(QRgb colour) override { m_colour = colour; }
     void show() override;
-    void exposed() override { }
+    void exposed() override;
     bool replacesPainting() const override { return false; }
 
 protected:
@@ -36,7 +37,8 @@ private:
     // The native window whose frames pace us. Held weakly: Qt makes a new one when the widget's
     // is destroyed, and the new one may come at the same address.
     QPointer<QWindow> m_watched;
-    bool m_waiting = false; // a colour went out; the compositor has not asked for more yet
+    bool m_waiting = false; // the window was painted; the compositor has not asked for more yet
+    bool m_inView = false; // the watched window is exposed, as its last expose event said
     QRgb m_colour = 0;
     std::int64_t m_shown = -1; // what the palette holds; -1 for nothing yet
 };
