@@ -44,7 +44,7 @@ def cursor_surfaces(log):
     for line in log.splitlines():
         m = MESSAGE.match(line.strip())
         if m and m.group(1) and m.group(2) == "wl_pointer" and m.group(4) == "set_cursor":
-            found.update(re.findall(r"wl_surface@(\d+)", m.group(5)))
+            found.update(re.findall(r"wl_surface[@#](\d+)", m.group(5)))
     return found
 
 
