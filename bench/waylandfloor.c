@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The benchmark's floor on Wayland: Farbo 2's colour cycle shown with the least work a tick can
-// take there. A fullscreen toplevel shows a 1 x 1 shared-memory buffer that the compositor
-// scales to the output (wp_viewporter). A periodic timerfd wakes it (one tick per wake-up,
+// take there. A frameless toplevel shown maximized, as the program's display is, takes the work
+// area the compositor gives it and shows a 1 x 1 shared-memory buffer that the compositor scales
+// to it (wp_viewporter). A periodic timerfd wakes it (one tick per wake-up,
 // however many periods went by); a tick steps the three channels, writes the colour into a
 // buffer the compositor has released and commits it: four requests, one write. Nothing is paced
 // by frames: the compositor merges what it cannot show.
@@ -168,7 +169,8 @@ int main(int argc, char **argv)
     struct xdg_toplevel *toplevel = xdg_surface_get_toplevel(xdg_surface);
     xdg_toplevel_add_listener(toplevel, &toplevel_listener, &s);
     xdg_toplevel_set_title(toplevel, "floor");
-    xdg_toplevel_set_fullscreen(toplevel, NULL);
+    xdg_toplevel_set_app_id(toplevel, "waylandfloor");
+    xdg_toplevel_set_maximized(toplevel);
     wl_surface_commit(surface);
     while (!s.configured && wl_display_dispatch(display) >= 0) {
     }
