@@ -4,10 +4,10 @@
 // The benchmark's floor on Wayland: Farbo 2's colour cycle shown with the least work a tick can
 // take there. A frameless toplevel shown maximized, as the program's display is, takes the work
 // area the compositor gives it and shows a 1 x 1 shared-memory buffer that the compositor scales
-// to it (wp_viewporter). A periodic timerfd wakes it (one tick per wake-up,
-// however many periods went by); a tick steps the three channels, writes the colour into a
-// buffer the compositor has released and commits it: four requests, one write. Nothing is paced
-// by frames: the compositor merges what it cannot show.
+// to it (wp_viewporter). A periodic timerfd wakes it (one tick per wake-up, however many periods
+// went by); a tick steps the three channels, writes the colour into a buffer the compositor has
+// released and commits it: four requests, one write. Nothing is paced by frames: the compositor
+// merges what it cannot show.
 //   waylandfloor INTERVAL_MS [RED_UP RED_DOWN GREEN_UP GREEN_DOWN BLUE_UP BLUE_DOWN]
 // SIGTERM ends it.
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QTest>
 #include <QWindow>

@@ -9,6 +9,7 @@ part fails), the installed program runs on an X display through apply and end, a
 again. The build is $FARBO2_BUILD.
 """
 
+import functools
 import glob
 import gzip
 import os
@@ -38,11 +39,16 @@ def dpkg_deb(*args):
                           check=True).stdout
 
 
+@functools.cache
+def multiarch():
+    """This system's library folder name, e.g. x86_64-linux-gnu."""
+    return subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True,
+                          text=True, check=True).stdout.strip()
+
+
 def owner(library):
     """The package that holds this system's copy of a shared library, e.g. libqt6core6t64."""
-    multiarch = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True,
-                               text=True, check=True).stdout.strip()
-    found = subprocess.run(["dpkg-query", "-S", f"*/{multiarch}/{library}"], capture_output=True,
+    found = subprocess.run(["dpkg-query", "-S", f"*/{multiarch()}/{library}"], capture_output=True,
                            text=True, check=True).stdout
     owners = {line.split(":")[0] for line in found.splitlines() if not line.startswith("diversion")}
     if len(owners) != 1:
