@@ -5,9 +5,11 @@
 keys on weston's window reach the program as Wayland input, and what weston shows is read from
 the X root. The program ($FARBO2) gets no X display.
 
-Once for each road to the screen, the compositor's own fill (a sub-surface of one pixel, scaled)
-and Qt's painting (where the compositor's fill cannot be made; here no memory can be shared with
-the compositor, as in a sandbox that denies memfd_create, and the program says so in one line):
+Once for each road to the screen, the compositor's own fill (a sub-surface of one colour, from a
+single-pixel buffer where weston makes them, else from shared memory, scaled) and Qt's painting
+(where the compositor's fill cannot be made; here weston seems to make no single-pixel buffers and
+no memory can be shared with it, as in a sandbox that denies memfd_create, and the program says so
+in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
 in one colour, its colours follow the cycle in order at the interval's rate, a new colour goes to
 the compositor only once it has asked for the next frame, and a click ends the program with 0.
@@ -83,7 +85,9 @@ def unpaced_commits(log, cursors=()):
 class OnWayland(unittest.TestCase):
     ROADS = [
         ("the compositor's fill", {}, True),
-        ("Qt's painting", {"LD_PRELOAD": ids.FARBO2_NO_SHARED_MEMORY}, False),
+        ("Qt's painting", {"LD_PRELOAD": ids.FARBO2_SANDBOX, "FARBO2_SANDBOX_NO_MEMFD": "1",
+                           "FARBO2_SANDBOX_HIDDEN_GLOBALS": "wp_single_pixel_buffer_manager_v1"},
+         False),
     ]
 
     def test_display(self):
@@ -152,6 +156,10 @@ class OnWayland(unittest.TestCase):
             self.assertEqual(unpaced[:5], [], f"colours faster than frames, of {commits}")
             uses_subsurface = "get_subsurface(" in program.output()
             self.assertEqual(uses_subsurface, subsurface, "the road to the screen")
+            offered = re.search(r'global\(\d+, "wp_single_pixel_buffer_manager_v1"',
+                                program.output()) is not None
+            self.assertEqual("create_u32_rgba_buffer(" in program.output(), offered and subsurface,
+                             "single-pixel buffers where weston makes them")
             said = [line for line in program.output().splitlines()
                     if "the compositor cannot fill the window" in line]
             self.assertEqual(len(said), 0 if subsurface else 1, said)

@@ -3,11 +3,14 @@
 
 // A form without child controls on a Wayland compositor: weston nested in an X server (CTest
 // starts both, see harness/wayland.py), whose output is read back from that X server, named by
-// WESTON_X_DISPLAY. Each case runs on both roads to the screen: the compositor's fill (a scaled
-// sub-surface) and Qt's painting, which takes over where the compositor's cannot be made (here:
-// no memory can be shared with the compositor, as in a sandbox that denies memfd_create).
+// WESTON_X_DISPLAY. Each case runs on every road to the screen: the compositor's fill (a scaled
+// sub-surface) from single-pixel buffers where weston makes them, from shared memory where it
+// does not (here: it offers none, as sandbox.c makes it seem), and Qt's painting, which takes
+// over where the compositor's fill cannot be made (no single-pixel buffers and no memory shared
+// with the compositor, as in a sandbox that denies memfd_create).
 
 #include "platform/qt/PaletteFill.h"
+#include "platform/wayland/Wayland.h"
 #include "platform/wayland/WaylandFill.h"
 #include "vcl/TApplication.h"
 
@@ -18,31 +21,11 @@
 
 #include <xcb/xcb.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 using namespace vcl;
-
-namespace {
-
-bool g_sharedMemoryFails = false;
-
-} // namespace
-
-// Stands in for the C library's: the fill, linked into this program, calls this one.
-extern "C" int memfd_create(const char *name, unsigned int flags) noexcept
-{
-    if (g_sharedMemoryFails) {
-        errno = ENOSYS;
-        return -1;
-    }
-    return static_cast<int>(::syscall(SYS_memfd_create, name, flags));
-}
 
 namespace {
 
@@ -118,12 +101,19 @@ class tst_WaylandFill : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFETCH_GLOBAL(bool, compositorFill);
-        g_sharedMemoryFails = !compositorFill;
+        QFETCH_GLOBAL(bool, singlePixelBuffers);
+        QFETCH_GLOBAL(bool, sharedMemory);
+        const bool compositorFill = singlePixelBuffers || sharedMemory;
+        // sandbox.c, linked in, reads them whenever the application connects.
+        qputenv("FARBO2_SANDBOX_HIDDEN_GLOBALS",
+            singlePixelBuffers ? QByteArray() : "wp_single_pixel_buffer_manager_v1");
+        qputenv("FARBO2_SANDBOX_NO_MEMFD", sharedMemory ? "0" : "1");
         QVERIFY2(m_output.usable(), "needs WESTON_X_DISPLAY: run through harness/wayland.py");
         m_app = std::make_unique<TApplication>(s_argc, s_argv);
         m_app->Initialize();
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        if (!singlePixelBuffers)
+            QVERIFY(!platform::wayland::globals()->singlePixelBuffers);
         m_app->CreateForm(m_form);
         m_form->setBorderStyle(bsNone);
         m_form->setAlign(alClient); // the whole output: weston puts it at the output's origin
@@ -146,9 +136,11 @@ private Q_SLOTS:
 
     void initTestCase_data()
     {
-        QTest::addColumn<bool>("compositorFill");
-        QTest::newRow("compositor's fill") << true;
-        QTest::newRow("Qt's painting, no shared memory") << false;
+        QTest::addColumn<bool>("singlePixelBuffers"); // where the compositor makes them
+        QTest::addColumn<bool>("sharedMemory");
+        QTest::newRow("compositor's fill") << true << true;
+        QTest::newRow("compositor's fill from shared memory") << false << true;
+        QTest::newRow("Qt's painting, no shared memory") << false << false;
     }
 
     // A burst of colours: the last one covers the whole output.

@@ -8,7 +8,8 @@ tests/CMakeLists.txt and tests/desktop/CMakeLists.txt), so that nothing here is 
     FARBO2_APP_ID   the desktop-file id that names the menu entry, the icon and the metadata
     FARBO2_BUILD    the build directory (for `cmake --install` and cpack)
     FARBO2_VERSION  the project's version
-    FARBO2_NO_SHARED_MEMORY  a library that, preloaded, makes memfd_create fail as a sandbox would
+    FARBO2_SANDBOX  a library that, preloaded, makes the host stricter as its environment says:
+                    memfd_create denied, compositor globals hidden (tests/sandbox.c)
 
 Each is read when it is first used (`ids.FARBO2`), so a script that needs only some of them runs
 without the others; a missing one fails with the name of what to set.
@@ -19,7 +20,7 @@ import os
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 _NAMES = ("FARBO2", "FARBO2_TRACE", "FARBO2_APP_ID", "FARBO2_BUILD", "FARBO2_VERSION",
-          "FARBO2_NO_SHARED_MEMORY")
+          "FARBO2_SANDBOX")
 
 
 def __getattr__(name):

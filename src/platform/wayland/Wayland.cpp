@@ -3,6 +3,7 @@
 #include "Wayland.h"
 
 #include "QtWayland.h"
+#include "wayland-single-pixel-buffer-v1-client-protocol.h"
 #include "wayland-viewporter-client-protocol.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,10 @@ void announce(
         g->viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, 1);
     else if (!g->shm && std::strcmp(interface, wl_shm_interface.name) == 0)
         g->shm = bind<wl_shm>(registry, name, &wl_shm_interface, 1);
+    else if (!g->singlePixelBuffers
+        && std::strcmp(interface, wp_single_pixel_buffer_manager_v1_interface.name) == 0)
+        g->singlePixelBuffers = bind<wp_single_pixel_buffer_manager_v1>(
+            registry, name, &wp_single_pixel_buffer_manager_v1_interface, 1);
     else if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
         g->serverDecorations = true;
 }
@@ -65,7 +70,8 @@ Globals bindGlobals()
     wl_registry_add_listener(registry, &registryListener, &g);
     wl_display_roundtrip_queue(g.display, queue);
     for (void *proxy : { static_cast<void *>(g.compositor), static_cast<void *>(g.subcompositor),
-             static_cast<void *>(g.viewporter), static_cast<void *>(g.shm) }) {
+             static_cast<void *>(g.viewporter), static_cast<void *>(g.shm),
+             static_cast<void *>(g.singlePixelBuffers) }) {
         if (proxy)
             wl_proxy_set_queue(static_cast<wl_proxy *>(proxy), nullptr);
     }
@@ -97,6 +103,8 @@ public:
             wp_viewporter_destroy(globals.viewporter);
         if (globals.shm)
             wl_shm_destroy(globals.shm);
+        if (globals.singlePixelBuffers)
+            wp_single_pixel_buffer_manager_v1_destroy(globals.singlePixelBuffers);
     }
 
     const Globals globals;

@@ -6,6 +6,7 @@ struct wl_compositor;
 struct wl_display;
 struct wl_shm;
 struct wl_subcompositor;
+struct wp_single_pixel_buffer_manager_v1;
 struct wp_viewporter;
 
 // What the forms need of the Wayland compositor beyond Qt: its globals for a fill of our own, and
@@ -23,6 +24,7 @@ struct Globals
     wl_subcompositor *subcompositor = nullptr;
     wp_viewporter *viewporter = nullptr;
     wl_shm *shm = nullptr;
+    wp_single_pixel_buffer_manager_v1 *singlePixelBuffers = nullptr;
     bool serverDecorations = false; // the compositor draws title bars (xdg-decoration)
 };
 

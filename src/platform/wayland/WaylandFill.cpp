@@ -4,6 +4,7 @@
 
 #include "QtWayland.h"
 #include "Wayland.h"
+#include "wayland-single-pixel-buffer-v1-client-protocol.h"
 #include "wayland-viewporter-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
@@ -26,7 +27,9 @@ namespace platform::wayland {
 
 namespace {
 
-// A buffer is a small square of one colour, not a single pixel: wlroots' pixman renderer (sway
+// Where the compositor makes single-pixel buffers, a colour is one of them: it knows the buffer
+// is one colour and fills the window with it, reading no memory. Elsewhere a buffer is a small
+// square of one colour in shared memory, not a single pixel: wlroots' pixman renderer (sway
 // without a GPU) rounds the scale of a viewport up in its fixed point and samples past the
 // buffer's last row or column for the last pixels of a tall window, leaving them black. The
 // overshoot is below one row of a buffer this side long for windows up to sqrt(64 * 65536) =
@@ -35,19 +38,27 @@ constexpr int Side = 64;
 constexpr std::size_t Pixels = Side * Side;
 constexpr std::size_t BufferSize = Pixels * sizeof(std::uint32_t);
 
+// An 8-bit channel as the 32-bit one of a single-pixel buffer: 0xFF becomes 0xFFFFFFFF.
+std::uint32_t wide(int channel)
+{
+    return static_cast<std::uint32_t>(channel) * 0x01010101u;
+}
+
 } // namespace
 
 bool canFillOnCompositor()
 {
     const Globals *g = globals();
-    return g && g->compositor && g->subcompositor && g->viewporter && g->shm;
+    return g && g->compositor && g->subcompositor && g->viewporter
+        && (g->singlePixelBuffers || g->shm);
 }
 
 SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
 {
     // Made apart from the window first: it becomes the window's child only once it works.
     auto fill = std::unique_ptr<SurfaceFill>(new SurfaceFill(window));
-    *why = fill->createBuffers();
+    if (!fill->m_singlePixels)
+        *why = fill->createBuffers();
     window->winId(); // Qt's window, which tells whether its surfaces can be had
     if (why->isEmpty() && !fromQt::canReachSurface(window->windowHandle()))
         *why = QStringLiteral("Qt does not hand out the window's Wayland surface");
@@ -62,7 +73,10 @@ SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
 
 SurfaceFill::SurfaceFill(QWidget *window)
     : m_window(window)
+    , m_singlePixels(globals()->singlePixelBuffers)
 {
+    for (Buffer &b : m_buffers)
+        b.fill = this;
 }
 
 SurfaceFill::~SurfaceFill()
@@ -102,7 +116,6 @@ QString SurfaceFill::createBuffers()
     wl_shm_pool *pool = wl_shm_create_pool(globals()->shm, fd, static_cast<int32_t>(size));
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {
         Buffer &b = m_buffers[i];
-        b.fill = this;
         b.pixels = static_cast<std::uint32_t *>(m_pixels) + i * Pixels;
         b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * BufferSize), Side,
             Side, static_cast<int32_t>(Side * sizeof(std::uint32_t)), WL_SHM_FORMAT_XRGB8888);
@@ -119,14 +132,20 @@ void SurfaceFill::show()
         return;
     Buffer *free = nullptr;
     for (Buffer &b : m_buffers) {
-        if (b.buffer && !b.busy) {
+        if (!b.busy && (b.buffer || m_singlePixels)) {
             free = &b;
             break;
         }
     }
     if (!free)
         return; // the next release shows the latest colour
-    std::fill_n(free->pixels, Pixels, m_colour & 0xFFFFFF);
+    if (m_singlePixels) {
+        free->buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
+            wide(qRed(m_colour)), wide(qGreen(m_colour)), wide(qBlue(m_colour)), wide(0xFF));
+        wl_buffer_add_listener(free->buffer, bufferListener(), free);
+    } else {
+        std::fill_n(free->pixels, Pixels, m_colour & 0xFFFFFF);
+    }
     wl_surface_attach(m_surface, free->buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     m_frame = wl_surface_frame(m_surface);
@@ -161,7 +180,7 @@ void SurfaceFill::exposed()
 void SurfaceFill::build()
 {
     const Globals *g = globals();
-    if (!m_parent || !m_pixels)
+    if (!m_parent)
         return;
     m_surface = wl_compositor_create_surface(g->compositor);
     m_subsurface = wl_subcompositor_get_subsurface(g->subcompositor, m_surface, m_parent);
@@ -210,7 +229,7 @@ void SurfaceFill::tearDown()
     // A buffer attached to the destroyed surface is released with it; the compositor may not
     // say so.
     for (Buffer &b : m_buffers)
-        b.busy = false;
+        release(b);
 }
 
 bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)
@@ -245,8 +264,18 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
 void SurfaceFill::released(void *data, wl_buffer *)
 {
     auto *b = static_cast<Buffer *>(data);
-    b->busy = false;
+    b->fill->release(*b);
     b->fill->show(); // in case every buffer was held when a colour was due
+}
+
+void SurfaceFill::release(Buffer &b)
+{
+    // A single-pixel buffer shows one colour only: it goes once the compositor is done with it.
+    if (b.busy && !b.pixels) {
+        wl_buffer_destroy(b.buffer);
+        b.buffer = nullptr;
+    }
+    b.busy = false;
 }
 
 const wl_callback_listener *SurfaceFill::frameListener()

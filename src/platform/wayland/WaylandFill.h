@@ -15,18 +15,20 @@ struct wl_callback;
 struct wl_callback_listener;
 struct wl_subsurface;
 struct wl_surface;
+struct wp_single_pixel_buffer_manager_v1;
 struct wp_viewport;
 
 namespace platform::wayland {
 
 // True when the program runs on Wayland, this build reaches Qt's connection, and the compositor
-// offers what SurfaceFill needs (sub-surfaces, viewports, shared memory).
+// offers what SurfaceFill needs (sub-surfaces, viewports, single-pixel buffers or shared memory).
 bool canFillOnCompositor();
 
-// The colour of a window shown by the compositor from a small square of that colour in shared
-// memory, scaled to the window by a viewport, on a sub-surface of our own that covers Qt's surface (Qt's
-// own surface may carry a viewport of Qt's; it is never touched). The sub-surface takes no
-// input, so the pointer reaches the window beneath it.
+// The colour of a window shown by the compositor from a buffer of that colour (a single-pixel
+// buffer where the compositor makes them, else a small square in shared memory), scaled to the
+// window by a viewport, on a sub-surface of our own that covers Qt's surface (Qt's own surface
+// may carry a viewport of Qt's; it is never touched). The sub-surface takes no input, so the
+// pointer reaches the window beneath it.
 // - Shows at the compositor's pace: a colour goes out only when the compositor has asked for the
 //   next frame; the colours set meanwhile merge into the latest one.
 // - Qt still paints its own surface when it is exposed or resized (a toplevel needs a buffer to
@@ -38,7 +40,8 @@ class SurfaceFill final : public ColourFill
 
 public:
     // The fill for `window`, owned by it; null, with the reason in `why`, where it cannot be
-    // made (no shared memory for its pixels, no way to Qt's surface of the window).
+    // made (no shared memory for its pixels where it needs them, no way to Qt's surface of the
+    // window).
     static SurfaceFill *create(QWidget *window, QString *why);
     ~SurfaceFill() override;
 
@@ -62,18 +65,20 @@ private:
     {
         SurfaceFill *fill = nullptr;
         wl_buffer *buffer = nullptr;
-        std::uint32_t *pixels = nullptr;
+        std::uint32_t *pixels = nullptr; // in shared memory; null for a single-pixel buffer
         bool busy = false; // held by the compositor until it releases it
     };
 
     void build();
     void fitToWindow();
+    void release(Buffer &buffer);
     static void frameDone(void *data, wl_callback *callback, std::uint32_t time);
     static void released(void *data, wl_buffer *buffer);
     static const wl_callback_listener *frameListener();
     static const wl_buffer_listener *bufferListener();
 
     QWidget *const m_window;
+    wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
     std::array<Buffer, 3> m_buffers {};
     void *m_pixels = nullptr; // the mapped pool behind the buffers
     wl_surface *m_parent = nullptr; // Qt's surface that the sub-surface sits on
