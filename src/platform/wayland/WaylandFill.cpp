@@ -130,6 +130,7 @@ void SurfaceFill::show()
 {
     if (m_colour == m_shown || m_frame || !m_surface)
         return;
+    dropReleased();
     Buffer *free = nullptr;
     for (Buffer &b : m_buffers) {
         if (!b.busy && (b.buffer || m_singlePixels)) {
@@ -229,7 +230,8 @@ void SurfaceFill::tearDown()
     // A buffer attached to the destroyed surface is released with it; the compositor may not
     // say so.
     for (Buffer &b : m_buffers)
-        release(b);
+        b.busy = false;
+    dropReleased();
 }
 
 bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)
@@ -264,18 +266,23 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
 void SurfaceFill::released(void *data, wl_buffer *)
 {
     auto *b = static_cast<Buffer *>(data);
-    b->fill->release(*b);
+    b->busy = false;
     b->fill->show(); // in case every buffer was held when a colour was due
 }
 
-void SurfaceFill::release(Buffer &b)
+void SurfaceFill::dropReleased()
 {
-    // A single-pixel buffer shows one colour only: it goes once the compositor is done with it.
-    if (b.busy && !b.pixels) {
-        wl_buffer_destroy(b.buffer);
-        b.buffer = nullptr;
+    // A single-pixel buffer shows one colour only. Those the compositor is done with go in the
+    // same message as the next commit: dropped as each is released, every one would cost a
+    // message of its own each way.
+    if (!m_singlePixels)
+        return;
+    for (Buffer &b : m_buffers) {
+        if (b.buffer && !b.busy) {
+            wl_buffer_destroy(b.buffer);
+            b.buffer = nullptr;
+        }
     }
-    b.busy = false;
 }
 
 const wl_callback_listener *SurfaceFill::frameListener()

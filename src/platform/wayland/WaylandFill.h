@@ -71,7 +71,7 @@ private:
 
     void build();
     void fitToWindow();
-    void release(Buffer &buffer);
+    void dropReleased();
     static void frameDone(void *data, wl_callback *callback, std::uint32_t time);
     static void released(void *data, wl_buffer *buffer);
     static const wl_callback_listener *frameListener();
