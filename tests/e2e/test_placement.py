@@ -161,11 +161,30 @@ class HeldInPlace(Farbo2TestCase):
     def test_display_takes_the_work_area_back(self):
         self.start_display()
         wid = str(self.display.id)
+        # The display may take its place back before a look at its geometry sees it moved: the
+        # move shows for sure in what the window manager tells the window (ConfigureNotify; a
+        # move without a resize comes as a synthetic event in root coordinates).
+        x = self.desktop.x
+        x.create_resource_object("window", self.display.id).change_attributes(
+            event_mask=X.StructureNotifyMask)
+        x.sync()
+
+        def told_elsewhere():
+            x.sync()
+            elsewhere = False
+            while x.pending_events():
+                e = x.next_event()
+                if e.type == X.ConfigureNotify and e.window.id == self.display.id:
+                    size_off = (e.width, e.height) != tuple(self.work_area[2:])
+                    elsewhere |= size_off or (e.send_event and (e.x, e.y) != self.work_area[:2])
+            return elsewhere
+
         for move in (("windowmove", wid, "100", "80"), ("windowsize", wid, "500", "300")):
             with self.subTest(move[0]):
+                told_elsewhere()  # what came before the move
                 self.person.xdotool(*move)
-                wait_for(f"{move[0]} to take", lambda: self.display_geometry() != self.work_area,
-                         timeout=2)
+                wait_for(f"{move[0]} to take", lambda: told_elsewhere()
+                         or self.display_geometry() != self.work_area, timeout=2)
                 wait_for("the display back on the work area",
                          lambda: self.display_geometry() == self.work_area, timeout=5)
 
