@@ -13,7 +13,8 @@ in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
 in one colour, its colours follow the cycle in order at the interval's rate, a new colour goes to
 the compositor only once it has asked for the next frame, and a click ends the program with 0.
-The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept.
+The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, and that
+the compositor releases none of its single-pixel buffers (each is dropped as it goes out).
 """
 
 import re
@@ -80,6 +81,26 @@ def unpaced_commits(log, cursors=()):
             if number in frames:
                 allowed[frames.pop(number)] = True
     return commits, faults
+
+
+def released_single_pixels(log):
+    """The releases the program read of its single-pixel buffers. Each is dropped in the message
+    of its commit, so the compositor has none to release: a frame costs one message back, the
+    frame callback, not two. Ids come back into use, so each is followed from its creation."""
+    single = {}  # buffer id -> made as a single-pixel buffer
+    released = []
+    for line in log.splitlines():
+        m = MESSAGE.match(line.strip())
+        if not m:
+            continue
+        request, interface, number, message, args = m.groups()
+        if request:
+            made = re.search(r"new id wl_buffer[@#](\d+)", args)
+            if made:
+                single[made.group(1)] = message == "create_u32_rgba_buffer"
+        elif interface == "wl_buffer" and message == "release" and single.get(number):
+            released.append(line.strip())
+    return released
 
 
 class OnWayland(unittest.TestCase):
@@ -160,6 +181,7 @@ class OnWayland(unittest.TestCase):
                                 program.output()) is not None
             self.assertEqual("create_u32_rgba_buffer(" in program.output(), offered and subsurface,
                              "single-pixel buffers where weston makes them")
+            self.assertEqual(released_single_pixels(log)[:5], [], "single-pixel buffers released")
             said = [line for line in program.output().splitlines()
                     if "the compositor cannot fill the window" in line]
             self.assertEqual(len(said), 0 if subsurface else 1, said)

@@ -130,30 +130,34 @@ void SurfaceFill::show()
 {
     if (m_colour == m_shown || m_frame || !m_surface)
         return;
-    dropReleased();
-    Buffer *free = nullptr;
-    for (Buffer &b : m_buffers) {
-        if (!b.busy && (b.buffer || m_singlePixels)) {
-            free = &b;
-            break;
-        }
-    }
-    if (!free)
-        return; // the next release shows the latest colour
+    wl_buffer *buffer = nullptr;
+    Buffer *held = nullptr; // one of ours in shared memory, busy until the compositor lets go
     if (m_singlePixels) {
-        free->buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
+        buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
             wide(qRed(m_colour)), wide(qGreen(m_colour)), wide(qBlue(m_colour)), wide(0xFF));
-        wl_buffer_add_listener(free->buffer, bufferListener(), free);
     } else {
-        std::fill_n(free->pixels, Pixels, m_colour & 0xFFFFFF);
+        const auto free = std::find_if(m_buffers.begin(), m_buffers.end(),
+            [](const Buffer &b) { return !b.busy; });
+        if (free == m_buffers.end())
+            return; // the next release shows the latest colour
+        held = &*free;
+        std::fill_n(held->pixels, Pixels, m_colour & 0xFFFFFF);
+        buffer = held->buffer;
     }
-    wl_surface_attach(m_surface, free->buffer, 0, 0);
+    wl_surface_attach(m_surface, buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     m_frame = wl_surface_frame(m_surface);
     wl_callback_add_listener(m_frame, frameListener(), this);
     wl_surface_commit(m_surface);
+    if (held) {
+        held->busy = true;
+    } else {
+        // A single-pixel buffer has no memory of ours that could change: the commit gave the
+        // compositor its colour, and a buffer dropped now is never released. That spares a
+        // message per frame, each of which wakes Qt's readers and the main thread.
+        wl_buffer_destroy(buffer);
+    }
     sendSoon();
-    free->busy = true;
     m_shown = m_colour;
 }
 
@@ -231,7 +235,6 @@ void SurfaceFill::tearDown()
     // say so.
     for (Buffer &b : m_buffers)
         b.busy = false;
-    dropReleased();
 }
 
 bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)
@@ -268,21 +271,6 @@ void SurfaceFill::released(void *data, wl_buffer *)
     auto *b = static_cast<Buffer *>(data);
     b->busy = false;
     b->fill->show(); // in case every buffer was held when a colour was due
-}
-
-void SurfaceFill::dropReleased()
-{
-    // A single-pixel buffer shows one colour only. Those the compositor is done with go in the
-    // same message as the next commit: dropped as each is released, every one would cost a
-    // message of its own each way.
-    if (!m_singlePixels)
-        return;
-    for (Buffer &b : m_buffers) {
-        if (b.buffer && !b.busy) {
-            wl_buffer_destroy(b.buffer);
-            b.buffer = nullptr;
-        }
-    }
 }
 
 const wl_callback_listener *SurfaceFill::frameListener()

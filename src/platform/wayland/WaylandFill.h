@@ -65,13 +65,12 @@ private:
     {
         SurfaceFill *fill = nullptr;
         wl_buffer *buffer = nullptr;
-        std::uint32_t *pixels = nullptr; // in shared memory; null for a single-pixel buffer
+        std::uint32_t *pixels = nullptr; // in shared memory
         bool busy = false; // held by the compositor until it releases it
     };
 
     void build();
     void fitToWindow();
-    void dropReleased();
     static void frameDone(void *data, wl_callback *callback, std::uint32_t time);
     static void released(void *data, wl_buffer *buffer);
     static const wl_callback_listener *frameListener();
@@ -79,7 +78,7 @@ private:
 
     QWidget *const m_window;
     wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
-    std::array<Buffer, 3> m_buffers {};
+    std::array<Buffer, 3> m_buffers {}; // in shared memory, where single-pixel ones are not made
     void *m_pixels = nullptr; // the mapped pool behind the buffers
     wl_surface *m_parent = nullptr; // Qt's surface that the sub-surface sits on
     wl_surface *m_surface = nullptr;
