@@ -6,7 +6,10 @@
 //   FARBO2_SANDBOX_NO_MEMFD=1     memfd_create() fails, as in a sandbox that denies the call;
 //   FARBO2_SANDBOX_HIDDEN_GLOBALS=name,name
 //                                 the compositor does not offer these globals: a registry never
-//                                 announces them, as on a compositor without the protocols.
+//                                 announces them, as on a compositor without the protocols;
+//   FARBO2_SANDBOX_QT_VERSION=6.99.0
+//                                 qVersion() tells this release, as a Qt release the program
+//                                 was not checked against would.
 // Read on every call, so that a test can change them between its cases.
 
 #define _GNU_SOURCE
@@ -28,6 +31,18 @@ int memfd_create(const char *name, unsigned int flags)
         return -1;
     }
     return (int)syscall(SYS_memfd_create, name, flags);
+}
+
+const char *qVersion(void)
+{
+    const char *version = getenv("FARBO2_SANDBOX_QT_VERSION");
+    if (version && *version)
+        return version;
+    typedef const char *Version(void);
+    static Version *next;
+    if (!next)
+        next = (Version *)dlsym(RTLD_NEXT, "qVersion");
+    return next();
 }
 
 static int hidden(const char *interface)

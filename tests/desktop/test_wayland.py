@@ -112,11 +112,11 @@ class OnWayland(unittest.TestCase):
     ]
 
     def test_display(self):
-        for road, env, subsurface in self.ROADS:
+        for road, env, compositor in self.ROADS:
             with self.subTest(road):
-                self.check_display(env, subsurface)
+                self.check_display(env, compositor)
 
-    def check_display(self, env, subsurface):
+    def check_display(self, env, compositor):
         with Desktop(window_manager=False, dock=None) as desktop, Weston(desktop) as weston, \
                 Program([ids.FARBO2], weston.client_env(WAYLAND_DEBUG="client", **env)) \
                 as program:
@@ -175,16 +175,20 @@ class OnWayland(unittest.TestCase):
             commits, unpaced = unpaced_commits(log, cursor_surfaces(program.output()))
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
             self.assertEqual(unpaced[:5], [], f"colours faster than frames, of {commits}")
-            uses_subsurface = "get_subsurface(" in program.output()
-            self.assertEqual(uses_subsurface, subsurface, "the road to the screen")
+            # The road to the screen: on the compositor's, the light's buffers go on Qt's own
+            # surface, and Qt paints no buffer of the display's size.
+            painted = re.search(rf"create_buffer\(new id wl_buffer[@#]\d+, \d+, {width}, {height},",
+                                program.output()) is not None
+            self.assertEqual(painted, not compositor, "Qt painted the display")
+            self.assertNotIn("get_subsurface(", program.output())
             offered = re.search(r'global\(\d+, "wp_single_pixel_buffer_manager_v1"',
                                 program.output()) is not None
-            self.assertEqual("create_u32_rgba_buffer(" in program.output(), offered and subsurface,
+            self.assertEqual("create_u32_rgba_buffer(" in program.output(), offered and compositor,
                              "single-pixel buffers where weston makes them")
             self.assertEqual(released_single_pixels(log)[:5], [], "single-pixel buffers released")
             said = [line for line in program.output().splitlines()
                     if "the compositor cannot fill the window" in line]
-            self.assertEqual(len(said), 0 if subsurface else 1, said)
+            self.assertEqual(len(said), 0 if compositor else 1, said)
 
             before = len(program.output())
             person.click(width // 4, height // 4)

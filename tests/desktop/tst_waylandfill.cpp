@@ -4,10 +4,12 @@
 // A form without child controls on a Wayland compositor: weston nested in an X server (CTest
 // starts both, see harness/wayland.py), whose output is read back from that X server, named by
 // WESTON_X_DISPLAY. Each case runs on every road to the screen: the compositor's fill (a scaled
-// sub-surface) from single-pixel buffers where weston makes them, from shared memory where it
-// does not (here: it offers none, as sandbox.c makes it seem), and Qt's painting, which takes
-// over where the compositor's fill cannot be made (no single-pixel buffers and no memory shared
-// with the compositor, as in a sandbox that denies memfd_create).
+// buffer on Qt's own surface) from single-pixel buffers where weston makes them, from shared
+// memory where it does not (here: it offers none, as sandbox.c makes it seem), on a sub-surface
+// of its own where Qt is a release whose viewports the fill does not know (sandbox.c tells one),
+// and Qt's painting, which takes over where the compositor's fill cannot be made (no
+// single-pixel buffers and no memory shared with the compositor, as in a sandbox that denies
+// memfd_create).
 
 #include "platform/qt/PaletteFill.h"
 #include "platform/wayland/Wayland.h"
@@ -103,11 +105,13 @@ private Q_SLOTS:
     {
         QFETCH_GLOBAL(bool, singlePixelBuffers);
         QFETCH_GLOBAL(bool, sharedMemory);
+        QFETCH_GLOBAL(bool, knownQt);
         const bool compositorFill = singlePixelBuffers || sharedMemory;
         // sandbox.c, linked in, reads them whenever the application connects.
         qputenv("FARBO2_SANDBOX_HIDDEN_GLOBALS",
             singlePixelBuffers ? QByteArray() : "wp_single_pixel_buffer_manager_v1");
         qputenv("FARBO2_SANDBOX_NO_MEMFD", sharedMemory ? "0" : "1");
+        qputenv("FARBO2_SANDBOX_QT_VERSION", knownQt ? QByteArray() : "6.99.0");
         QVERIFY2(m_output.usable(), "needs WESTON_X_DISPLAY: run through harness/wayland.py");
         m_app = std::make_unique<TApplication>(s_argc, s_argv);
         m_app->Initialize();
@@ -123,10 +127,13 @@ private Q_SLOTS:
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         // The road taken: a row must not pass on the other one.
-        const bool surfaceFill = m_form->findChild<platform::wayland::SurfaceFill *>();
+        const auto *surfaceFill = m_form->findChild<platform::wayland::SurfaceFill *>();
         const bool paletteFill = m_form->findChild<platform::qt::PaletteFill *>();
-        QCOMPARE(surfaceFill, compositorFill);
+        QCOMPARE(surfaceFill != nullptr, compositorFill);
         QCOMPARE(paletteFill, !compositorFill);
+        // On Qt's surface Qt paints nothing; on a sub-surface Qt paints what lies beneath.
+        if (surfaceFill)
+            QCOMPARE(surfaceFill->replacesPainting(), knownQt);
     }
     void cleanup()
     {
@@ -138,9 +145,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("singlePixelBuffers"); // where the compositor makes them
         QTest::addColumn<bool>("sharedMemory");
-        QTest::newRow("compositor's fill") << true << true;
-        QTest::newRow("compositor's fill from shared memory") << false << true;
-        QTest::newRow("Qt's painting, no shared memory") << false << false;
+        QTest::addColumn<bool>("knownQt"); // a Qt release whose viewports the fill knows
+        QTest::newRow("compositor's fill") << true << true << true;
+        QTest::newRow("compositor's fill from shared memory") << false << true << true;
+        QTest::newRow("compositor's fill on a sub-surface") << true << true << false;
+        QTest::newRow("compositor's fill on a sub-surface, shared memory") << false << true << false;
+        QTest::newRow("Qt's painting, no shared memory") << false << false << true;
     }
 
     // A burst of colours: the last one covers the whole output.

@@ -3,6 +3,7 @@
 #include "QtWayland.h"
 
 #include <QGuiApplication>
+#include <QVersionNumber>
 #include <QWindow>
 
 #ifdef FARBO2_QT_WAYLAND_ACCESS
@@ -20,6 +21,17 @@
 #endif
 
 namespace platform::wayland::fromQt {
+
+std::optional<bool> keepsViewport(bool fractionalScales)
+{
+    // Qt 6.4 uses no viewports. From Qt 6.5 a window's surface gets one exactly where the
+    // compositor offers viewports and fractional scaling, and Qt sizes it to the window (read in
+    // Qt's QWaylandWindow and run against Qt 6.8.2). A later Qt may do otherwise.
+    const QVersionNumber qt = QVersionNumber::fromString(QLatin1String(qVersion()));
+    if (qt.majorVersion() != 6 || qt.minorVersion() < 4 || qt.minorVersion() > 8)
+        return std::nullopt;
+    return qt.minorVersion() >= 5 && fractionalScales;
+}
 
 #if defined(FARBO2_QT_WAYLAND_ACCESS) && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 
@@ -42,6 +54,11 @@ wl_surface *surfaceOf(QWindow *window)
 {
     auto *wayland = window ? window->nativeInterface<QWaylandWindow>() : nullptr;
     return wayland ? wayland->surface() : nullptr;
+}
+
+QSize surfaceSize(QWindow *window)
+{
+    return window && window->handle() ? window->handle()->geometry().size() : QSize();
 }
 
 void onSurfaceLost(QWindow *window, QObject *receiver, const char *slot)
@@ -75,6 +92,11 @@ wl_surface *surfaceOf(QWindow *window)
         native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
 }
 
+QSize surfaceSize(QWindow *window)
+{
+    return window && window->handle() ? window->handle()->geometry().size() : QSize();
+}
+
 void onSurfaceLost(QWindow *window, QObject *receiver, const char *slot)
 {
     // Qt's Wayland window is a QObject of a private class: its signal is found by name.
@@ -96,6 +118,10 @@ bool canReachSurface(QWindow *)
 wl_surface *surfaceOf(QWindow *)
 {
     return nullptr;
+}
+QSize surfaceSize(QWindow *)
+{
+    return {};
 }
 void onSurfaceLost(QWindow *, QObject *, const char *) { }
 

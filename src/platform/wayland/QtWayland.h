@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QSize>
+
+#include <optional>
+
 struct wl_display;
 struct wl_surface;
 
@@ -22,6 +26,16 @@ bool canReachSurface(QWindow *window);
 
 // Qt's surface of a shown window; null before it exists.
 wl_surface *surfaceOf(QWindow *window);
+
+// The size of Qt's surface of a window that Qt draws no title bar on: the window's geometry as
+// Qt's platform window holds it. Qt sets it in the same call in which it answers the
+// compositor's configure, before any of our code runs; QWidget's size may follow later.
+QSize surfaceSize(QWindow *window);
+
+// Whether Qt keeps a viewport of its own on its windows' surfaces (a surface takes one only):
+// `fractionalScales` says whether the compositor offers fractional scaling. Empty for a Qt
+// release this was not checked against.
+std::optional<bool> keepsViewport(bool fractionalScales);
 
 // Connects `slot` of `receiver` (a SLOT() string) to Qt's notice that it lets go of the window's
 // surface: hidden, or its role changed. Once per receiver and window.

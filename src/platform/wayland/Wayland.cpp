@@ -49,6 +49,8 @@ void announce(
             registry, name, &wp_single_pixel_buffer_manager_v1_interface, 1);
     else if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
         g->serverDecorations = true;
+    else if (std::strcmp(interface, "wp_fractional_scale_manager_v1") == 0)
+        g->fractionalScales = true; // Qt's, not ours: it decides whether Qt keeps a viewport
 }
 
 void withdraw(void *, wl_registry *, uint32_t) { }

@@ -26,6 +26,7 @@ struct Globals
     wl_shm *shm = nullptr;
     wp_single_pixel_buffer_manager_v1 *singlePixelBuffers = nullptr;
     bool serverDecorations = false; // the compositor draws title bars (xdg-decoration)
+    bool fractionalScales = false; // the compositor offers wp_fractional_scale_manager_v1
 };
 
 // Null where the program does not run on Wayland (or before the application object exists).

@@ -22,19 +22,24 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace platform::wayland {
 
 namespace {
 
 // Where the compositor makes single-pixel buffers, a colour is one of them: it knows the buffer
-// is one colour and fills the window with it, reading no memory. Elsewhere a buffer is a small
-// square of one colour in shared memory, not a single pixel: wlroots' pixman renderer (sway
-// without a GPU) rounds the scale of a viewport up in its fixed point and samples past the
-// buffer's last row or column for the last pixels of a tall window, leaving them black. The
-// overshoot is below one row of a buffer this side long for windows up to sqrt(64 * 65536) =
-// 2048 pixels; the buffer costs 16 KiB, written once per frame shown.
-constexpr int Side = 64;
+// is one colour and fills the window with it, reading no memory. Elsewhere a buffer is a square
+// of one colour in shared memory, and our viewport shows its middle pixel alone. A compositor
+// that draws with QPainter (KWin without OpenGL) then fills the window with that pixel's colour
+// instead of scaling an image; one that samples a little past the part shown finds the same
+// colour there (wlroots' pixman renderer, sway without a GPU, rounds the scale of a viewport up
+// in its fixed point: a whole 1 x 1 buffer left the last rows of a tall window black). Where
+// Qt's viewport scales the buffer, no part can be chosen: the buffer is the middle pixel alone.
+// The compositors that bring Qt's viewport (they offer fractional scaling) and make no
+// single-pixel buffers are KWin's.
+constexpr int Side = 3;
+constexpr int Middle = Side / 2;
 constexpr std::size_t Pixels = Side * Side;
 constexpr std::size_t BufferSize = Pixels * sizeof(std::uint32_t);
 
@@ -57,6 +62,10 @@ SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
 {
     // Made apart from the window first: it becomes the window's child only once it works.
     auto fill = std::unique_ptr<SurfaceFill>(new SurfaceFill(window));
+    const std::optional<bool> qtViewport = fromQt::keepsViewport(globals()->fractionalScales);
+    fill->m_onQtSurface
+        = qtViewport.has_value() && window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    fill->m_qtViewport = fill->m_onQtSurface && *qtViewport;
     if (!fill->m_singlePixels)
         *why = fill->createBuffers();
     window->winId(); // Qt's window, which tells whether its surfaces can be had
@@ -64,6 +73,12 @@ SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
         *why = QStringLiteral("Qt does not hand out the window's Wayland surface");
     if (!why->isEmpty())
         return nullptr;
+    if (fill->m_onQtSurface) {
+        // Qt must not paint what the compositor fills.
+        window->setAttribute(Qt::WA_PaintOnScreen);
+        window->setAttribute(Qt::WA_NoSystemBackground);
+        window->setAutoFillBackground(false);
+    }
     fill->setParent(window);
     window->installEventFilter(fill.get());
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -117,8 +132,12 @@ QString SurfaceFill::createBuffers()
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {
         Buffer &b = m_buffers[i];
         b.pixels = static_cast<std::uint32_t *>(m_pixels) + i * Pixels;
-        b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * BufferSize), Side,
-            Side, static_cast<int32_t>(Side * sizeof(std::uint32_t)), WL_SHM_FORMAT_XRGB8888);
+        const auto offset = static_cast<int32_t>(i * BufferSize);
+        const auto stride = static_cast<int32_t>(Side * sizeof(std::uint32_t));
+        b.buffer = m_qtViewport
+            ? wl_shm_pool_create_buffer(pool, offset + Middle * stride + Middle * 4, 1, 1, stride,
+                  WL_SHM_FORMAT_XRGB8888)
+            : wl_shm_pool_create_buffer(pool, offset, Side, Side, stride, WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, bufferListener(), &b);
     }
     wl_shm_pool_destroy(pool); // the buffers keep the memory
@@ -130,6 +149,8 @@ void SurfaceFill::show()
 {
     if (m_colour == m_shown || m_frame || !m_surface)
         return;
+    if (m_onQtSurface)
+        prepareQtSurface();
     wl_buffer *buffer = nullptr;
     Buffer *held = nullptr; // one of ours in shared memory, busy until the compositor lets go
     if (m_singlePixels) {
@@ -171,15 +192,23 @@ void SurfaceFill::sendSoon()
 
 void SurfaceFill::exposed()
 {
-    // Called while Qt paints its surface, just before it commits it: a sub-surface made now is
-    // in that commit. A surface of Qt's other than the one we sit on is a new one.
+    // Called while Qt paints its surface. A surface of Qt's other than the one we know is a new
+    // one.
     wl_surface *parent = fromQt::surfaceOf(m_window->windowHandle());
     if (parent != m_parent || !m_surface) {
         tearDown();
         m_parent = parent;
         build();
     }
-    show();
+    if (m_onQtSurface) {
+        // Qt exposes a window once it has answered the compositor's configure; the answer takes
+        // effect with the surface's next commit, which is ours. It goes once the paint is over:
+        // Qt may still attach a buffer of its own after an expose (it does so under Qt Test).
+        m_shown = -1;
+        sendSoon();
+    } else {
+        show(); // a sub-surface made now is in the commit of Qt's that follows this paint
+    }
 }
 
 void SurfaceFill::build()
@@ -187,6 +216,17 @@ void SurfaceFill::build()
     const Globals *g = globals();
     if (!m_parent)
         return;
+    m_shown = -1;
+    if (m_onQtSurface) {
+        m_surface = m_parent;
+        if (!m_qtViewport)
+            createViewport();
+        m_size = QSize();
+        QWindow *w = m_window->windowHandle();
+        w->installEventFilter(this);
+        fromQt::onSurfaceLost(w, this, SLOT(tearDown()));
+        return;
+    }
     m_surface = wl_compositor_create_surface(g->compositor);
     m_subsurface = wl_subcompositor_get_subsurface(g->subcompositor, m_surface, m_parent);
     wl_subsurface_set_desync(m_subsurface); // our commits show without waiting for Qt's
@@ -195,12 +235,19 @@ void SurfaceFill::build()
     wl_region *nothing = wl_compositor_create_region(g->compositor);
     wl_surface_set_input_region(m_surface, nothing);
     wl_region_destroy(nothing);
-    m_viewport = wp_viewporter_get_viewport(g->viewporter, m_surface);
+    createViewport();
     fitToWindow();
-    m_shown = -1;
     QWindow *w = m_window->windowHandle();
     w->installEventFilter(this);
     fromQt::onSurfaceLost(w, this, SLOT(tearDown()));
+}
+
+void SurfaceFill::createViewport()
+{
+    m_viewport = wp_viewporter_get_viewport(globals()->viewporter, m_surface);
+    const int shown = m_singlePixels ? 0 : Middle; // the pixel shown, in x and y
+    wp_viewport_set_source(m_viewport, wl_fixed_from_int(shown), wl_fixed_from_int(shown),
+        wl_fixed_from_int(1), wl_fixed_from_int(1));
 }
 
 void SurfaceFill::fitToWindow()
@@ -215,6 +262,20 @@ void SurfaceFill::fitToWindow()
     wl_region_destroy(all);
 }
 
+void SurfaceFill::prepareQtSurface()
+{
+    // Qt sets a buffer scale on its surface where it keeps no viewport; ours are scaled by the
+    // viewport alone. Qt never attaches a buffer of its own here, so the scale is ours to set.
+    if (!m_qtViewport && wl_proxy_get_version(reinterpret_cast<wl_proxy *>(m_surface)) >= 3)
+        wl_surface_set_buffer_scale(m_surface, 1);
+    // Qt's size, as Qt answered the last configure: the commit that follows takes both.
+    const QSize size = fromQt::surfaceSize(m_window->windowHandle());
+    if (m_viewport && size != m_size && !size.isEmpty()) {
+        wp_viewport_set_destination(m_viewport, size.width(), size.height());
+        m_size = size;
+    }
+}
+
 void SurfaceFill::tearDown()
 {
     if (m_frame) {
@@ -225,7 +286,7 @@ void SurfaceFill::tearDown()
         wp_viewport_destroy(m_viewport);
     if (m_subsurface)
         wl_subsurface_destroy(m_subsurface);
-    if (m_surface)
+    if (m_surface && m_surface != m_parent)
         wl_surface_destroy(m_surface);
     m_viewport = nullptr;
     m_subsurface = nullptr;
@@ -241,11 +302,24 @@ bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Resize:
-        if (watched == m_window && m_surface) {
+        if (watched != m_window || !m_surface)
+            break;
+        if (m_onQtSurface) {
+            // Qt may resize while it answers a configure, before the answer is sent: a commit
+            // now would give the compositor a surface of the new size in the old state.
+            m_shown = -1;
+            sendSoon();
+        } else {
             fitToWindow();
             wl_surface_commit(m_surface);
             sendSoon();
         }
+        break;
+    case QEvent::Hide:
+        // Qt takes the buffer away and ends the surface's role; a commit of ours in between
+        // would leave a buffer on a surface that Qt shows anew (a protocol error).
+        if (watched == m_window && m_onQtSurface)
+            tearDown();
         break;
     case QEvent::PlatformSurface:
         if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()

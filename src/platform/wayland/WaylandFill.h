@@ -4,6 +4,7 @@
 
 #include "platform/ColourFill.h"
 
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -26,14 +27,18 @@ bool canFillOnCompositor();
 
 // The colour of a window shown by the compositor from a buffer of that colour (a single-pixel
 // buffer where the compositor makes them, else a small square in shared memory), scaled to the
-// window by a viewport, on a sub-surface of our own that covers Qt's surface (Qt's own surface
-// may carry a viewport of Qt's; it is never touched). The sub-surface takes no input, so the
-// pointer reaches the window beneath it.
+// window by a viewport.
+// - The buffer goes on Qt's own surface of a frameless window, and Qt paints nothing: the
+//   compositor then draws one surface, however it composes. Qt's surface may carry a viewport of
+//   Qt's, which sizes it to the window; else the fill puts one of its own there. Where Qt's use
+//   of viewports is not known (a Qt release this was not checked against), or the window has a
+//   frame, the buffer goes on a sub-surface of our own over Qt's surface instead, and Qt still
+//   paints its surface when it is exposed or resized (a toplevel needs a buffer to be mapped).
+//   The sub-surface is built at that paint, so that Qt's commit right after takes it in, and
+//   built again on every new surface of Qt's; it takes no input, so the pointer reaches the
+//   window beneath it.
 // - Shows at the compositor's pace: a colour goes out only when the compositor has asked for the
 //   next frame; the colours set meanwhile merge into the latest one.
-// - Qt still paints its own surface when it is exposed or resized (a toplevel needs a buffer to
-//   be mapped); the sub-surface hides it. It is built at that paint, so that Qt's commit right
-//   after takes it in, and built again on every new surface of Qt's.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
@@ -48,7 +53,7 @@ public:
     void setColour(QRgb colour) override { m_colour = colour; }
     void show() override;
     void exposed() override;
-    bool replacesPainting() const override { return false; }
+    bool replacesPainting() const override { return m_onQtSurface; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,18 +75,23 @@ private:
     };
 
     void build();
+    void createViewport();
     void fitToWindow();
+    void prepareQtSurface();
     static void frameDone(void *data, wl_callback *callback, std::uint32_t time);
     static void released(void *data, wl_buffer *buffer);
     static const wl_callback_listener *frameListener();
     static const wl_buffer_listener *bufferListener();
 
     QWidget *const m_window;
+    bool m_onQtSurface = false; // the buffer goes on Qt's surface, not on a sub-surface
+    bool m_qtViewport = false; // on Qt's surface, whose viewport of Qt's scales the buffer
     wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
     std::array<Buffer, 3> m_buffers {}; // in shared memory, where single-pixel ones are not made
     void *m_pixels = nullptr; // the mapped pool behind the buffers
-    wl_surface *m_parent = nullptr; // Qt's surface that the sub-surface sits on
-    wl_surface *m_surface = nullptr;
+    wl_surface *m_parent = nullptr; // Qt's surface
+    wl_surface *m_surface = nullptr; // where the buffer goes: Qt's surface or our sub-surface
+    QSize m_size; // the destination of our viewport on Qt's surface
     wl_subsurface *m_subsurface = nullptr;
     wp_viewport *m_viewport = nullptr;
     wl_callback *m_frame = nullptr; // set from a commit until the compositor wants the next frame
