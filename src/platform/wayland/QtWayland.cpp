@@ -11,6 +11,7 @@
 // Checked against Qt 6.8.2. The connection is public from Qt 6.5; a window's surface comes
 // through the native interface QWaylandWindow, declared in a private header but versioned: Qt
 // refuses to hand it out if its revision is not the one compiled here (1).
+#include <qpa/qplatformwindow.h>
 #include <qpa/qplatformwindow_p.h>
 #else
 // Checked against Qt 6.4.2: both come only as resources of the platform native interface, named
