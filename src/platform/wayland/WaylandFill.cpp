@@ -29,15 +29,18 @@ namespace platform::wayland {
 namespace {
 
 // Where the compositor makes single-pixel buffers, a colour is one of them: it knows the buffer
-// is one colour and fills the window with it, reading no memory. Elsewhere a buffer is a square
-// of one colour in shared memory, and our viewport shows its middle pixel alone. A compositor
-// that draws with QPainter (KWin without OpenGL) then fills the window with that pixel's colour
-// instead of scaling an image; one that samples a little past the part shown finds the same
-// colour there (wlroots' pixman renderer, sway without a GPU, rounds the scale of a viewport up
-// in its fixed point: a whole 1 x 1 buffer left the last rows of a tall window black). Where
-// Qt's viewport scales the buffer, no part can be chosen: the buffer is the middle pixel alone.
-// The compositors that bring Qt's viewport (they offer fractional scaling) and make no
-// single-pixel buffers are KWin's.
+// is one colour and fills the window with it, reading no memory. Elsewhere a buffer is in shared
+// memory, and what a compositor draws quickly differs:
+// - A compositor that draws with QPainter (KWin without OpenGL) fills the window with one
+//   colour when a buffer of one pixel is shown whole; a larger one it scales as an image, at
+//   about twice the cost, even where a viewport shows one pixel of it.
+// - wlroots' pixman renderer (sway 1.7 without a GPU) rounds the scale of a viewport up in its
+//   fixed point and samples past the part shown: a whole 1 x 1 buffer left the last rows of a
+//   tall window black. A square of 3 x 3 pixels with the middle one shown finds the same colour
+//   there.
+// A compositor that offers fractional scaling without single-pixel buffers is KWin's (the
+// wlroots releases that offer fractional scaling make single-pixel buffers too): there the
+// buffer is the middle pixel alone, shown whole; elsewhere the whole square, its middle shown.
 constexpr int Side = 3;
 constexpr int Middle = Side / 2;
 constexpr std::size_t Pixels = Side * Side;
@@ -89,6 +92,7 @@ SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
 SurfaceFill::SurfaceFill(QWidget *window)
     : m_window(window)
     , m_singlePixels(globals()->singlePixelBuffers)
+    , m_onePixel(globals()->fractionalScales)
 {
     for (Buffer &b : m_buffers)
         b.fill = this;
@@ -134,9 +138,9 @@ QString SurfaceFill::createBuffers()
         b.pixels = static_cast<std::uint32_t *>(m_pixels) + i * Pixels;
         const auto offset = static_cast<int32_t>(i * BufferSize);
         const auto stride = static_cast<int32_t>(Side * sizeof(std::uint32_t));
-        b.buffer = m_qtViewport
-            ? wl_shm_pool_create_buffer(pool, offset + Middle * stride + Middle * 4, 1, 1, stride,
-                  WL_SHM_FORMAT_XRGB8888)
+        const auto middle = static_cast<int32_t>((Middle * Side + Middle) * sizeof(std::uint32_t));
+        b.buffer = m_onePixel
+            ? wl_shm_pool_create_buffer(pool, offset + middle, 1, 1, stride, WL_SHM_FORMAT_XRGB8888)
             : wl_shm_pool_create_buffer(pool, offset, Side, Side, stride, WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, bufferListener(), &b);
     }
@@ -245,7 +249,7 @@ void SurfaceFill::build()
 void SurfaceFill::createViewport()
 {
     m_viewport = wp_viewporter_get_viewport(globals()->viewporter, m_surface);
-    const int shown = m_singlePixels ? 0 : Middle; // the pixel shown, in x and y
+    const int shown = m_singlePixels || m_onePixel ? 0 : Middle; // the pixel shown, in x and y
     wp_viewport_set_source(m_viewport, wl_fixed_from_int(shown), wl_fixed_from_int(shown),
         wl_fixed_from_int(1), wl_fixed_from_int(1));
 }

@@ -87,6 +87,7 @@ private:
     bool m_onQtSurface = false; // the buffer goes on Qt's surface, not on a sub-surface
     bool m_qtViewport = false; // on Qt's surface, whose viewport of Qt's scales the buffer
     wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
+    const bool m_onePixel; // a buffer in shared memory is one pixel, shown whole
     std::array<Buffer, 3> m_buffers {}; // in shared memory, where single-pixel ones are not made
     void *m_pixels = nullptr; // the mapped pool behind the buffers
     wl_surface *m_parent = nullptr; // Qt's surface
@@ -96,7 +97,7 @@ private:
     wp_viewport *m_viewport = nullptr;
     wl_callback *m_frame = nullptr; // set from a commit until the compositor wants the next frame
     QRgb m_colour = 0;
-    std::int64_t m_shown = -1; // what the sub-surface shows; -1 for nothing yet
+    std::int64_t m_shown = -1; // the colour shown; -1 for nothing yet, or to be sent again
 };
 
 } // namespace platform::wayland
