@@ -26,8 +26,8 @@ namespace platform::wayland {
 bool canFillOnCompositor();
 
 // The colour of a window shown by the compositor from a buffer of that colour (a single-pixel
-// buffer where the compositor makes them, else a small square in shared memory), scaled to the
-// window by a viewport.
+// buffer where the compositor makes them, else one pixel or a small square in shared memory),
+// scaled to the window by a viewport.
 // - The buffer goes on Qt's own surface of a frameless window, and Qt paints nothing: the
 //   compositor then draws one surface, however it composes. Qt's surface may carry a viewport of
 //   Qt's, which sizes it to the window; else the fill puts one of its own there. Where Qt's use
