@@ -5,8 +5,9 @@
 keys on weston's window reach the program as Wayland input, and what weston shows is read from
 the X root. The program ($FARBO2) gets no X display.
 
-Once for each road to the screen, the compositor's own fill (a sub-surface of one colour, from a
-single-pixel buffer where weston makes them, else from shared memory, scaled) and Qt's painting
+Once for each road to the screen, the compositor's own fill (one colour on Qt's own surface of
+the display, which Qt leaves unpainted on the Qt releases the fill knows, from a single-pixel
+buffer where weston makes them, else from shared memory, scaled) and Qt's painting
 (where the compositor's fill cannot be made; here weston seems to make no single-pixel buffers and
 no memory can be shared with it, as in a sandbox that denies memfd_create, and the program says so
 in one line):

@@ -149,7 +149,8 @@ private Q_SLOTS:
         QTest::newRow("compositor's fill") << true << true << true;
         QTest::newRow("compositor's fill from shared memory") << false << true << true;
         QTest::newRow("compositor's fill on a sub-surface") << true << true << false;
-        QTest::newRow("compositor's fill on a sub-surface, shared memory") << false << true << false;
+        QTest::newRow("compositor's fill on a sub-surface, shared memory")
+            << false << true << false;
         QTest::newRow("Qt's painting, no shared memory") << false << false << true;
     }
 

@@ -33,14 +33,15 @@ namespace {
 // memory, and what a compositor draws quickly differs:
 // - A compositor that draws with QPainter (KWin without OpenGL) fills the window with one
 //   colour when a buffer of one pixel is shown whole; a larger one it scales as an image, at
-//   about twice the cost, even where a viewport shows one pixel of it.
+//   some 1.6 times the cost, even where a viewport shows one pixel of it.
 // - wlroots' pixman renderer (sway 1.7 without a GPU) rounds the scale of a viewport up in its
 //   fixed point and samples past the part shown: a whole 1 x 1 buffer left the last rows of a
 //   tall window black. A square of 3 x 3 pixels with the middle one shown finds the same colour
 //   there.
-// A compositor that offers fractional scaling without single-pixel buffers is KWin's (the
-// wlroots releases that offer fractional scaling make single-pixel buffers too): there the
-// buffer is the middle pixel alone, shown whole; elsewhere the whole square, its middle shown.
+// Of the compositors known, only KWin offers fractional scaling without single-pixel buffers (the
+// wlroots releases that offer fractional scaling make single-pixel buffers too). Where the
+// compositor offers fractional scaling, the buffer is the middle pixel alone, shown whole;
+// elsewhere the whole square, its middle shown.
 constexpr int Side = 3;
 constexpr int Middle = Side / 2;
 constexpr std::size_t Pixels = Side * Side;
