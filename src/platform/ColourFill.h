@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRgb>
+#include <QWidget>
 
 namespace platform {
 
@@ -27,6 +28,14 @@ public:
 
 protected:
     using QObject::QObject;
+
+    // For a fill that replaces painting: Qt must not paint what the platform fills.
+    static void leavePaintingOut(QWidget *window)
+    {
+        window->setAttribute(Qt::WA_PaintOnScreen);
+        window->setAttribute(Qt::WA_NoSystemBackground);
+        window->setAutoFillBackground(false);
+    }
 };
 
 } // namespace platform

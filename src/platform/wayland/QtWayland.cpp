@@ -34,6 +34,16 @@ std::optional<bool> keepsViewport(bool fractionalScales)
     return qt.minorVersion() >= 5 && fractionalScales;
 }
 
+QSize surfaceSize(QWindow *window)
+{
+#ifdef FARBO2_QT_WAYLAND_ACCESS
+    return window && window->handle() ? window->handle()->geometry().size() : QSize();
+#else
+    Q_UNUSED(window);
+    return {};
+#endif
+}
+
 #if defined(FARBO2_QT_WAYLAND_ACCESS) && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 
 using QNativeInterface::Private::QWaylandWindow;
@@ -55,11 +65,6 @@ wl_surface *surfaceOf(QWindow *window)
 {
     auto *wayland = window ? window->nativeInterface<QWaylandWindow>() : nullptr;
     return wayland ? wayland->surface() : nullptr;
-}
-
-QSize surfaceSize(QWindow *window)
-{
-    return window && window->handle() ? window->handle()->geometry().size() : QSize();
 }
 
 void onSurfaceLost(QWindow *window, QObject *receiver, const char *slot)
@@ -93,11 +98,6 @@ wl_surface *surfaceOf(QWindow *window)
         native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
 }
 
-QSize surfaceSize(QWindow *window)
-{
-    return window && window->handle() ? window->handle()->geometry().size() : QSize();
-}
-
 void onSurfaceLost(QWindow *window, QObject *receiver, const char *slot)
 {
     // Qt's Wayland window is a QObject of a private class: its signal is found by name.
@@ -119,10 +119,6 @@ bool canReachSurface(QWindow *)
 wl_surface *surfaceOf(QWindow *)
 {
     return nullptr;
-}
-QSize surfaceSize(QWindow *)
-{
-    return {};
 }
 void onSurfaceLost(QWindow *, QObject *, const char *) { }
 

@@ -77,12 +77,8 @@ SurfaceFill *SurfaceFill::create(QWidget *window, QString *why)
         *why = QStringLiteral("Qt does not hand out the window's Wayland surface");
     if (!why->isEmpty())
         return nullptr;
-    if (fill->m_onQtSurface) {
-        // Qt must not paint what the compositor fills.
-        window->setAttribute(Qt::WA_PaintOnScreen);
-        window->setAttribute(Qt::WA_NoSystemBackground);
-        window->setAutoFillBackground(false);
-    }
+    if (fill->m_onQtSurface)
+        leavePaintingOut(window);
     fill->setParent(window);
     window->installEventFilter(fill.get());
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -227,21 +223,18 @@ void SurfaceFill::build()
         if (!m_qtViewport)
             createViewport();
         m_size = QSize();
-        QWindow *w = m_window->windowHandle();
-        w->installEventFilter(this);
-        fromQt::onSurfaceLost(w, this, SLOT(tearDown()));
-        return;
+    } else {
+        m_surface = wl_compositor_create_surface(g->compositor);
+        m_subsurface = wl_subcompositor_get_subsurface(g->subcompositor, m_surface, m_parent);
+        wl_subsurface_set_desync(m_subsurface); // our commits show without waiting for Qt's
+        const QMargins frame = m_window->windowHandle()->frameMargins(); // Qt's title bar, if any
+        wl_subsurface_set_position(m_subsurface, frame.left(), frame.top());
+        wl_region *nothing = wl_compositor_create_region(g->compositor);
+        wl_surface_set_input_region(m_surface, nothing);
+        wl_region_destroy(nothing);
+        createViewport();
+        fitToWindow();
     }
-    m_surface = wl_compositor_create_surface(g->compositor);
-    m_subsurface = wl_subcompositor_get_subsurface(g->subcompositor, m_surface, m_parent);
-    wl_subsurface_set_desync(m_subsurface); // our commits show without waiting for Qt's
-    const QMargins frame = m_window->windowHandle()->frameMargins(); // Qt's own title bar, if any
-    wl_subsurface_set_position(m_subsurface, frame.left(), frame.top());
-    wl_region *nothing = wl_compositor_create_region(g->compositor);
-    wl_surface_set_input_region(m_surface, nothing);
-    wl_region_destroy(nothing);
-    createViewport();
-    fitToWindow();
     QWindow *w = m_window->windowHandle();
     w->installEventFilter(this);
     fromQt::onSurfaceLost(w, this, SLOT(tearDown()));

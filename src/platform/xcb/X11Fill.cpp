@@ -51,10 +51,7 @@ WindowFill::WindowFill(QWidget *window)
     : ColourFill(window)
     , m_window(window)
 {
-    // Qt must not paint what the X server fills.
-    window->setAttribute(Qt::WA_PaintOnScreen);
-    window->setAttribute(Qt::WA_NoSystemBackground);
-    window->setAutoFillBackground(false);
+    leavePaintingOut(window); // the X server fills it
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
         &WindowFill::show);
 }
