@@ -18,7 +18,10 @@ The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace 
 the compositor releases none of its single-pixel buffers (each is dropped as it goes out).
 """
 
+import collections
+import os
 import re
+import signal
 import subprocess
 import time
 import unittest
@@ -39,6 +42,8 @@ WATCH_SECONDS = 3
 #   [1856858.720] {Default Queue} wl_callback#28.done(1)
 # An event that libwayland drops unread ("{Default Queue} discarded wl_callback#28.done(1)") does
 # not match: the program never saw it.
+# The refresh period of weston's output, less a millisecond for the clocks' rounding.
+REFRESH_MS = 1000 / 60 - 1
 MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(->)?\s*(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
@@ -52,35 +57,54 @@ def cursor_surfaces(log):
     return found
 
 
-def unpaced_commits(log, cursors=()):
+def unpaced_commits(log, cursors=(), since=0):
     """The commits of a new buffer, and those of them that no frame callback of the same surface
-    allowed: after a surface has shown a buffer, its next one may go out only once the compositor
-    has answered a frame callback of that surface ("done"). The pointer's image (`cursors`) is
-    no colour of ours and has no such pace: Qt commits it, asking for no frame, whenever the
-    pointer enters a surface or the image enters an output."""
+    allowed: after a surface has shown a buffer, its next one may go out once the compositor has
+    answered a frame callback of that surface ("done"), or, while it has not, once more after a
+    whole refresh of the output (a compositor slower than its output gets one colour waiting),
+    asking for no frame. The pointer's image (`cursors`) is no colour of ours and has no such
+    pace: Qt commits it, asking for no frame, whenever the pointer enters a surface or the image
+    enters an output. Only commits from the offset `since` on count; the log before it tells
+    which frames they wait for."""
     frames = {}  # callback id -> its surface
-    allowed = {}  # surface -> may it show a new buffer now
-    attached = set()
-    commits, faults = 0, []
-    for line in log.splitlines():
+    answered = {}  # surface -> has a frame callback been answered since its last commit
+    early = {}  # surface -> went a buffer out without waiting since that answer
+    last = {}  # surface -> the time of its last commit that waited, ms
+    asking, attached = set(), set()
+    recent = collections.deque(maxlen=8)
+    commits, faults, offset = 0, [], 0
+    for line in log.splitlines(keepends=True):
+        offset += len(line)
         m = MESSAGE.match(line.strip())
         if not m:
             continue
         request, interface, number, message, args = m.groups()
+        if interface == "wl_callback" or (interface == "wl_surface" and number not in cursors):
+            recent.append(line.strip())
         if request and interface == "wl_surface" and number not in cursors:
             if message == "frame":
                 frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
+                asking.add(number)
             elif message == "attach" and not args.startswith("nil"):
                 attached.add(number)
             elif message == "commit" and number in attached:
                 attached.discard(number)
-                commits += 1
-                if not allowed.get(number, True):
-                    faults.append(line.strip())
-                allowed[number] = False
+                counted = offset > since
+                commits += counted
+                now = float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
+                if answered.get(number, True):
+                    last[number], early[number] = now, False
+                elif (number in asking or early.get(number)
+                      or (now - last[number]) % 2**32 < REFRESH_MS):  # ms wrap at 2**32
+                    if counted:  # with what led to it
+                        faults.append(" | ".join(recent))
+                else:
+                    early[number] = True
+                answered[number] = False
+                asking.discard(number)
         elif not request and interface == "wl_callback" and message == "done":
             if number in frames:
-                allowed[frames.pop(number)] = True
+                answered[frames.pop(number)] = True
     return commits, faults
 
 
@@ -105,6 +129,7 @@ def released_single_pixels(log):
 
 
 class OnWayland(unittest.TestCase):
+    maxDiff = None  # a fault shows what led to it
     ROADS = [
         ("the compositor's fill", {}, True),
         ("Qt's painting", {"LD_PRELOAD": ids.FARBO2_SANDBOX, "FARBO2_SANDBOX_NO_MEMFD": "1",
@@ -173,9 +198,12 @@ class OnWayland(unittest.TestCase):
             self.assertLess(rate, 1.1 * expected, f"ticks seen {ticks}")
             self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
 
-            commits, unpaced = unpaced_commits(log, cursor_surfaces(program.output()))
+            commits, unpaced = unpaced_commits(program.output()[:logged_from + len(log)],
+                                               cursor_surfaces(program.output()), logged_from)
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
-            self.assertEqual(unpaced[:5], [], f"colours faster than frames, of {commits}")
+            self.assertEqual(unpaced[:2], [], f"colours faster than frames, of {commits}")
+            if compositor:
+                self.check_stopped_compositor(program, weston)
             # The road to the screen: on the compositor's, the light's buffers go on Qt's own
             # surface, and Qt paints no buffer of the display's size.
             painted = re.search(rf"create_buffer\(new id wl_buffer[@#]\d+, \d+, {width}, {height},",
@@ -206,6 +234,27 @@ class OnWayland(unittest.TestCase):
                 self.fail(f"a click did not end the program; its pointer saw {seen[:12]}; "
                           f"it asked, frames aside, {sent[:12]}")
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
+
+    def check_stopped_compositor(self, program, weston):
+        """A compositor that answers no frame (here: stopped) gets, after the colour that
+        answered its last frame callback, one colour more, asking for no frame, and then none
+        until it answers."""
+        os.kill(weston.pid, signal.SIGSTOP)
+        try:
+            time.sleep(0.3)
+            log = program.output().splitlines()
+        finally:
+            os.kill(weston.pid, signal.SIGCONT)
+        cursors = cursor_surfaces("\n".join(log))
+        messages = [m.groups() for m in map(MESSAGE.match, map(str.strip, log)) if m]
+        answered = max(i for i, (request, interface, _, message, _) in enumerate(messages)
+                       if not request and interface == "wl_callback" and message == "done")
+        sent = [("frame" if message == "frame" else "commit")
+                for request, interface, number, message, _ in messages[answered:]
+                if request and interface == "wl_surface" and number not in cursors
+                and message in ("frame", "commit")]
+        self.assertEqual(sent, ["frame", "commit", "commit"],
+                         "what went out after the last frame the compositor answered")
 
 
 if __name__ == "__main__":

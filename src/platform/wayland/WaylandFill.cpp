@@ -10,6 +10,8 @@
 #include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
+#include <QScreen>
+#include <QtMath>
 #include <QWidget>
 #include <QWindow>
 
@@ -148,7 +150,14 @@ QString SurfaceFill::createBuffers()
 
 void SurfaceFill::show()
 {
-    if (m_colour == m_shown || m_frame || !m_surface)
+    if (m_colour == m_shown || !m_surface)
+        return;
+    // A frame asked for and still unanswered after a whole refresh of the output: the compositor
+    // draws slower than its output refreshes, and is drawing now. Once it has finished, it
+    // would wait for the colour that answers its frame callback; the latest colour goes out
+    // once more, asking for no frame, so that it finds one waiting.
+    const bool early = m_frame && !m_sentEarly && m_asked.hasExpired(m_refreshMs);
+    if (m_frame && !early)
         return;
     if (m_onQtSurface)
         prepareQtSurface();
@@ -168,8 +177,15 @@ void SurfaceFill::show()
     }
     wl_surface_attach(m_surface, buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
-    m_frame = wl_surface_frame(m_surface);
-    wl_callback_add_listener(m_frame, frameListener(), this);
+    if (early) {
+        m_sentEarly = true;
+    } else {
+        m_frame = wl_surface_frame(m_surface);
+        wl_callback_add_listener(m_frame, frameListener(), this);
+        m_asked.start();
+        m_refreshMs = refreshPeriodMs();
+        m_sentEarly = false;
+    }
     wl_surface_commit(m_surface);
     if (held) {
         held->busy = true;
@@ -181,6 +197,13 @@ void SurfaceFill::show()
     }
     sendSoon();
     m_shown = m_colour;
+}
+
+qint64 SurfaceFill::refreshPeriodMs() const
+{
+    const QScreen *screen = m_window->screen();
+    const qreal hertz = screen ? screen->refreshRate() : 0;
+    return hertz >= 1 ? qCeil(1000 / hertz) : 17; // a screen that does not say: 60 Hz
 }
 
 void SurfaceFill::sendSoon()

@@ -4,6 +4,7 @@
 
 #include "platform/ColourFill.h"
 
+#include <QElapsedTimer>
 #include <QSize>
 #include <QString>
 
@@ -38,7 +39,9 @@ bool canFillOnCompositor();
 //   built again on every new surface of Qt's; it takes no input, so the pointer reaches the
 //   window beneath it.
 // - Shows at the compositor's pace: a colour goes out only when the compositor has asked for the
-//   next frame; the colours set meanwhile merge into the latest one.
+//   next frame; the colours set meanwhile merge into the latest one. A compositor slower than
+//   its output (no frame asked for within a refresh) gets one colour more per frame, so that it
+//   never waits for one.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
@@ -65,6 +68,7 @@ private:
     explicit SurfaceFill(QWidget *window);
     QString createBuffers(); // what failed; empty on success
     void sendSoon();
+    qint64 refreshPeriodMs() const;
 
     struct Buffer
     {
@@ -88,7 +92,9 @@ private:
     bool m_qtViewport = false; // on Qt's surface, whose viewport of Qt's scales the buffer
     wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
     const bool m_onePixel; // a buffer in shared memory is one pixel, shown whole
-    std::array<Buffer, 3> m_buffers {}; // in shared memory, where single-pixel ones are not made
+    // In shared memory, where single-pixel ones are not made: one shown, one the compositor has not
+    // yet said it let go of, one waiting for its frame and one sent early.
+    std::array<Buffer, 4> m_buffers {};
     void *m_pixels = nullptr; // the mapped pool behind the buffers
     wl_surface *m_parent = nullptr; // Qt's surface
     wl_surface *m_surface = nullptr; // where the buffer goes: Qt's surface or our sub-surface
@@ -96,6 +102,9 @@ private:
     wl_subsurface *m_subsurface = nullptr;
     wp_viewport *m_viewport = nullptr;
     wl_callback *m_frame = nullptr; // set from a commit until the compositor wants the next frame
+    QElapsedTimer m_asked; // since the commit that asked for m_frame
+    qint64 m_refreshMs = 0; // the output's refresh period then
+    bool m_sentEarly = false; // a colour went out while m_frame was unanswered
     QRgb m_colour = 0;
     std::int64_t m_shown = -1; // the colour shown; -1 for nothing yet, or to be sent again
 };
