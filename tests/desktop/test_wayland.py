@@ -86,6 +86,9 @@ def unpaced_commits(log, cursors=(), since=0):
                 frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
                 asking.add(number)
             elif message == "attach" and not args.startswith("nil"):
+                # The program asks for a colour's frame after attaching it; a frame asked for
+                # before (by Qt, for a paint of its own) goes out with whatever commit is next.
+                asking.discard(number)
                 attached.add(number)
             elif message == "commit" and number in attached:
                 attached.discard(number)
