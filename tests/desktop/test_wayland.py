@@ -13,7 +13,8 @@ no memory can be shared with it, as in a sandbox that denies memfd_create, and t
 in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
 in one colour, its colours follow the cycle in order at the interval's rate, a new colour goes to
-the compositor only once it has asked for the next frame, and a click ends the program with 0.
+the compositor once it has asked for the next frame (or once more, asking for none, when it has
+not within a refresh), and a click ends the program with 0.
 The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, and that
 the compositor releases none of its single-pixel buffers (each is dropped as it goes out).
 """
