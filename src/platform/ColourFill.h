@@ -12,9 +12,9 @@ namespace platform {
 // platform offers. One is attached to a window before its native window exists (attachFill());
 // from then on the window tells the fill its colour.
 // - setColour() only records the colour: a burst of changes costs nothing on screen.
-// - show() puts the latest colour on screen, or, where the compositor sets the pace, as soon as
-//   it asks for the next frame; the fill also shows by itself before the event loop waits. A
-//   colour already shown costs nothing.
+// - show() puts the latest colour on screen, or, where the fill keeps a pace, as soon as the pace
+//   allows; the fill also shows by itself before the event loop waits. A colour already shown
+//   costs nothing.
 // - exposed() is for the window's paint events: the parts the windowing system uncovered.
 // - replacesPainting(): Qt must paint nothing of the window (no paint engine); otherwise Qt still
 //   paints it when it is exposed.

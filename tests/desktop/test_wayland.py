@@ -12,9 +12,10 @@ buffer where weston makes them, else from shared memory, scaled) and Qt's painti
 no memory can be shared with it, as in a sandbox that denies memfd_create, and the program says so
 in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
-in one colour, its colours follow the cycle in order at the interval's rate, a new colour goes to
-the compositor once it has asked for the next frame (or once more, asking for none, when it has
-not within a refresh), and a click ends the program with 0.
+in one colour, its colours follow the cycle in order at the interval's rate, new colours go to
+the compositor at most twice per refresh of its output, it is asked for a frame a few times a
+second and gets no colours while one goes unanswered too long, and a click ends the program
+with 0.
 The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, and that
 the compositor releases none of its single-pixel buffers (each is dropped as it goes out).
 """
@@ -43,8 +44,13 @@ WATCH_SECONDS = 3
 #   [1856858.720] {Default Queue} wl_callback#28.done(1)
 # An event that libwayland drops unread ("{Default Queue} discarded wl_callback#28.done(1)") does
 # not match: the program never saw it.
-# The refresh period of weston's output, less a millisecond for the clocks' rounding.
-REFRESH_MS = 1000 / 60 - 1
+# Half the refresh period of weston's output: the light's colours go out no closer together
+# (less 0.2 ms, between the program's clock and the log's).
+GAP_MS = 1000 / 60 / 2 - 0.2
+# The light asks the compositor for a frame at most this often, and sends no colour once one has
+# gone unanswered this long (ms).
+CHECK_MS = 250
+STALL_MS = 250
 MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(->)?\s*(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
@@ -58,20 +64,24 @@ def cursor_surfaces(log):
     return found
 
 
-def unpaced_commits(log, cursors=(), since=0):
-    """The commits of a new buffer, and those of them that no frame callback of the same surface
-    allowed: after a surface has shown a buffer, its next one may go out once the compositor has
-    answered a frame callback of that surface ("done"), or, while it has not, once more after a
-    whole refresh of the output (a compositor slower than its output gets one colour waiting),
-    asking for no frame. The pointer's image (`cursors`) is no colour of ours and has no such
-    pace: Qt commits it, asking for no frame, whenever the pointer enters a surface or the image
-    enters an output. Only commits from the offset `since` on count; the log before it tells
-    which frames they wait for."""
+def log_ms(line):
+    """The time of a WAYLAND_DEBUG line, ms."""
+    return float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
+
+
+def pace_faults(log, cursors=(), since=0):
+    """The commits of a new buffer, and those of them, or of the frames asked for with them, that
+    broke the pace: on one surface, a new buffer at most twice per refresh of the output; a frame
+    asked for with one at most every CHECK_MS after the compositor last answered; and no buffer
+    once a frame asked for has gone unanswered for STALL_MS. The pointer's image (`cursors`) is
+    no colour of ours and has no such pace. A frame asked for before a buffer is attached is Qt's
+    (for a paint of its own), not the light's. Only commits from the offset `since` on count;
+    the log before it tells the state they start from."""
     frames = {}  # callback id -> its surface
-    answered = {}  # surface -> has a frame callback been answered since its last commit
-    early = {}  # surface -> went a buffer out without waiting since that answer
-    last = {}  # surface -> the time of its last commit that waited, ms
-    asking, attached = set(), set()
+    asked = {}  # surface -> when its light's frame went out, while unanswered, ms
+    answered = {}  # surface -> when the compositor last answered its light's frame, ms
+    last = {}  # surface -> the time of its last commit of a new buffer, ms
+    attached, ours = set(), set()
     recent = collections.deque(maxlen=8)
     commits, faults, offset = 0, [], 0
     for line in log.splitlines(keepends=True):
@@ -82,33 +92,36 @@ def unpaced_commits(log, cursors=(), since=0):
         request, interface, number, message, args = m.groups()
         if interface == "wl_callback" or (interface == "wl_surface" and number not in cursors):
             recent.append(line.strip())
+        counted = offset > since
+        fault = None
         if request and interface == "wl_surface" and number not in cursors:
-            if message == "frame":
-                frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
-                asking.add(number)
-            elif message == "attach" and not args.startswith("nil"):
-                # The program asks for a colour's frame after attaching it; a frame asked for
-                # before (by Qt, for a paint of its own) goes out with whatever commit is next.
-                asking.discard(number)
+            if message == "attach" and not args.startswith("nil"):
                 attached.add(number)
+            elif message == "frame":
+                callback = re.search(r"wl_callback[@#](\d+)", args).group(1)
+                frames[callback] = number
+                if number in attached:  # the light's
+                    ours.add(callback)
+                    if number in answered and log_ms(line) - answered[number] < CHECK_MS - 1:
+                        fault = "a frame asked for too soon"
+                    asked[number] = log_ms(line)
             elif message == "commit" and number in attached:
                 attached.discard(number)
-                counted = offset > since
                 commits += counted
-                now = float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
-                if answered.get(number, True):
-                    last[number], early[number] = now, False
-                elif (number in asking or early.get(number)
-                      or (now - last[number]) % 2**32 < REFRESH_MS):  # ms wrap at 2**32
-                    if counted:  # with what led to it
-                        faults.append(" | ".join(recent))
-                else:
-                    early[number] = True
-                answered[number] = False
-                asking.discard(number)
+                now = log_ms(line)
+                if number in last and (now - last[number]) % 2**32 < GAP_MS:  # ms wrap at 2**32
+                    fault = "two colours within half a refresh"
+                if number in asked and (now - asked[number]) % 2**32 > STALL_MS + 1:
+                    fault = "a colour while a frame went unanswered"
+                last[number] = now
         elif not request and interface == "wl_callback" and message == "done":
-            if number in frames:
-                answered[frames.pop(number)] = True
+            surface = frames.pop(number, None)
+            if number in ours:
+                ours.discard(number)
+                asked.pop(surface, None)
+                answered[surface] = log_ms(line)
+        if fault and counted:  # with what led to it
+            faults.append(fault + ": " + " | ".join(recent))
     return commits, faults
 
 
@@ -202,10 +215,10 @@ class OnWayland(unittest.TestCase):
             self.assertLess(rate, 1.1 * expected, f"ticks seen {ticks}")
             self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
 
-            commits, unpaced = unpaced_commits(program.output()[:logged_from + len(log)],
-                                               cursor_surfaces(program.output()), logged_from)
+            commits, faults = pace_faults(program.output()[:logged_from + len(log)],
+                                          cursor_surfaces(program.output()), logged_from)
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
-            self.assertEqual(unpaced[:2], [], f"colours faster than frames, of {commits}")
+            self.assertEqual(faults[:2], [], f"of {commits} colours")
             if compositor:
                 self.check_stopped_compositor(program, weston)
             # The road to the screen: on the compositor's, the light's buffers go on Qt's own
@@ -240,26 +253,34 @@ class OnWayland(unittest.TestCase):
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
     def check_stopped_compositor(self, program, weston):
-        """A compositor that answers no frame (here: stopped) gets, after the colour that
-        answered its last frame callback, one colour more, asking for no frame, and then none
-        until it answers."""
+        """A compositor that answers nothing (here: stopped) is asked for a frame within CHECK_MS
+        of its last answer and gets colours while that one is unanswered for up to STALL_MS, then
+        none until it answers; in shared memory the colours may end sooner, with the buffers it
+        does not release."""
         os.kill(weston.pid, signal.SIGSTOP)
         try:
-            time.sleep(0.3)
+            time.sleep((CHECK_MS + STALL_MS) / 1000 + 0.3)
             log = program.output().splitlines()
         finally:
             os.kill(weston.pid, signal.SIGCONT)
         cursors = cursor_surfaces("\n".join(log))
-        messages = [m.groups() for m in map(MESSAGE.match, map(str.strip, log)) if m]
-        answered = max(i for i, (request, interface, _, message, _) in enumerate(messages)
+        lines = [(m.groups(), line) for m, line in
+                 ((MESSAGE.match(line.strip()), line) for line in log) if m]
+        answered = max(i for i, ((request, interface, _, message, _), _) in enumerate(lines)
                        if not request and interface == "wl_callback" and message == "done")
-        sent = [("frame" if message == "frame" else "commit")
-                for request, interface, number, message, _ in messages[answered:]
+        sent = [("frame" if message == "frame" else "commit", log_ms(line))
+                for (request, interface, number, message, _), line in lines[answered:]
                 if request and interface == "wl_surface" and number not in cursors
                 and message in ("frame", "commit")]
-        self.assertEqual(sent, ["frame", "commit", "commit"],
-                         "what went out after the last frame the compositor answered")
-
+        what, last_answer = [kind for kind, _ in sent], log_ms(lines[answered][1])
+        self.assertLessEqual(what.count("frame"), 1, f"what went out after the last answer: {what}")
+        if "frame" in what:
+            asked = sent[what.index("frame")][1]
+            self.assertLessEqual(asked - last_answer, CHECK_MS + 50, "the frame asked for late")
+            self.assertLessEqual(sent[-1][1] - asked, STALL_MS + 1,
+                                 "colours after the frame had gone unanswered too long")
+        self.assertLessEqual(sent[-1][1] - last_answer, CHECK_MS + STALL_MS + 50,
+                             "colours long after the last answer")
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -11,7 +11,6 @@
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
-#include <QtMath>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +47,11 @@ constexpr int Side = 3;
 constexpr int Middle = Side / 2;
 constexpr std::size_t Pixels = Side * Side;
 constexpr std::size_t BufferSize = Pixels * sizeof(std::uint32_t);
+
+// How often the compositor is asked whether it still draws the window, and how long it may take
+// to answer before the colours wait for it.
+constexpr qint64 FrameCheckMs = 250;
+constexpr qint64 FrameStallMs = 250;
 
 // An 8-bit channel as the 32-bit one of a single-pixel buffer: 0xFF becomes 0xFFFFFFFF.
 std::uint32_t wide(int channel)
@@ -95,6 +99,8 @@ SurfaceFill::SurfaceFill(QWidget *window)
 {
     for (Buffer &b : m_buffers)
         b.fill = this;
+    m_later.setSingleShot(true);
+    connect(&m_later, &QTimer::timeout, this, &SurfaceFill::show);
 }
 
 SurfaceFill::~SurfaceFill()
@@ -150,14 +156,7 @@ QString SurfaceFill::createBuffers()
 
 void SurfaceFill::show()
 {
-    if (m_colour == m_shown || !m_surface)
-        return;
-    // A frame asked for and still unanswered after a whole refresh of the output: the compositor
-    // draws slower than its output refreshes, and is drawing now. Once it has finished, it
-    // would wait for the colour that answers its frame callback; the latest colour goes out
-    // once more, asking for no frame, so that it finds one waiting.
-    const bool early = m_frame && !m_sentEarly && m_asked.hasExpired(m_refreshMs);
-    if (m_frame && !early)
+    if (m_colour == m_shown || !m_surface || paceHoldsBack())
         return;
     if (m_onQtSurface)
         prepareQtSurface();
@@ -177,33 +176,44 @@ void SurfaceFill::show()
     }
     wl_surface_attach(m_surface, buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
-    if (early) {
-        m_sentEarly = true;
-    } else {
+    if (!m_frame && (!m_answered.isValid() || m_answered.hasExpired(FrameCheckMs))) {
         m_frame = wl_surface_frame(m_surface);
         wl_callback_add_listener(m_frame, frameListener(), this);
         m_asked.start();
-        m_refreshMs = refreshPeriodMs();
-        m_sentEarly = false;
     }
     wl_surface_commit(m_surface);
     if (held) {
         held->busy = true;
     } else {
         // A single-pixel buffer has no memory of ours that could change: the commit gave the
-        // compositor its colour, and a buffer dropped now is never released. That spares a
-        // message per frame, each of which wakes Qt's readers and the main thread.
+        // compositor its colour, and a buffer dropped now is never released. Its id comes back
+        // with the compositor's next message, so this costs no message of its own.
         wl_buffer_destroy(buffer);
     }
     sendSoon();
     m_shown = m_colour;
+    m_sent.start();
+    m_later.stop();
 }
 
-qint64 SurfaceFill::refreshPeriodMs() const
+bool SurfaceFill::paceHoldsBack()
+{
+    // Not drawn for a while: frameDone() shows the latest colour once the compositor draws again.
+    if (m_frame && m_asked.hasExpired(FrameStallMs))
+        return true;
+    if (!m_sent.isValid() || m_sent.nsecsElapsed() >= refreshPeriodNs() / 2)
+        return false;
+    // The next tick shows it, as a rule; this one if the ticks are slower than a refresh.
+    if (!m_later.isActive())
+        m_later.start(static_cast<int>(refreshPeriodNs() / 1'000'000) + 1);
+    return true;
+}
+
+qint64 SurfaceFill::refreshPeriodNs() const
 {
     const QScreen *screen = m_window->screen();
     const qreal hertz = screen ? screen->refreshRate() : 0;
-    return hertz >= 1 ? qCeil(1000 / hertz) : 17; // a screen that does not say: 60 Hz
+    return qRound64(1e9 / (hertz >= 1 ? hertz : 60)); // a screen that does not say: 60 Hz
 }
 
 void SurfaceFill::sendSoon()
@@ -358,6 +368,7 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
     auto *fill = static_cast<SurfaceFill *>(data);
     wl_callback_destroy(callback);
     fill->m_frame = nullptr;
+    fill->m_answered.start();
     fill->show(); // the latest colour, if it is not the one shown
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -38,10 +39,13 @@ bool canFillOnCompositor();
 //   The sub-surface is built at that paint, so that Qt's commit right after takes it in, and
 //   built again on every new surface of Qt's; it takes no input, so the pointer reaches the
 //   window beneath it.
-// - Shows at the compositor's pace: a colour goes out only when the compositor has asked for the
-//   next frame; the colours set meanwhile merge into the latest one. A compositor slower than
-//   its output (no frame asked for within a refresh) gets one colour more per frame, so that it
-//   never waits for one.
+// - Paced by the clock, not frame by frame: a new colour goes out at most twice per refresh of
+//   the output (so that every frame the compositor draws finds one waiting, whatever its phase),
+//   and one held back goes out with the next one due, or a refresh later at the latest. Every
+//   message the compositor sends wakes Qt's readers and then the main thread; a frame callback
+//   per colour would cost the program more than the colour does. The compositor is asked for a
+//   frame a few times a second instead: one left unanswered for a while (the window is not
+//   drawn: hidden, or the compositor stalled) holds the colours back until it is answered.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
@@ -68,7 +72,8 @@ private:
     explicit SurfaceFill(QWidget *window);
     QString createBuffers(); // what failed; empty on success
     void sendSoon();
-    qint64 refreshPeriodMs() const;
+    bool paceHoldsBack();
+    qint64 refreshPeriodNs() const;
 
     struct Buffer
     {
@@ -101,10 +106,11 @@ private:
     QSize m_size; // the destination of our viewport on Qt's surface
     wl_subsurface *m_subsurface = nullptr;
     wp_viewport *m_viewport = nullptr;
-    wl_callback *m_frame = nullptr; // set from a commit until the compositor wants the next frame
+    wl_callback *m_frame = nullptr; // asked for with a commit, until the compositor answers
     QElapsedTimer m_asked; // since the commit that asked for m_frame
-    qint64 m_refreshMs = 0; // the output's refresh period then
-    bool m_sentEarly = false; // a colour went out while m_frame was unanswered
+    QElapsedTimer m_answered; // since the compositor last answered; invalid until it has
+    QElapsedTimer m_sent; // since the last colour went out
+    QTimer m_later; // a colour held back by the pace, should nothing show it sooner
     QRgb m_colour = 0;
     std::int64_t m_shown = -1; // the colour shown; -1 for nothing yet, or to be sent again
 };
