@@ -12,10 +12,11 @@ buffer where weston makes them, else from shared memory, scaled) and Qt's painti
 no memory can be shared with it, as in a sandbox that denies memfd_create, and the program says so
 in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
-in one colour, its colours follow the cycle in order at the interval's rate, new colours go to
-the compositor at most twice per refresh of its output, it is asked for a frame a few times a
-second and gets no colours while one goes unanswered too long, and a click ends the program
-with 0.
+in one colour, its colours follow the cycle in order at the interval's rate, they go to the
+compositor at its pace (from shared memory, and Qt's painting: once it has asked for the next
+frame, or once more, asking for none, when it has not within a refresh; from single-pixel
+buffers: at most twice per refresh of its output, a frame asked for a few times a second, and
+none while one goes unanswered too long), and a click ends the program with 0.
 The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, and that
 the compositor releases none of its single-pixel buffers (each is dropped as it goes out).
 """
@@ -44,8 +45,10 @@ WATCH_SECONDS = 3
 #   [1856858.720] {Default Queue} wl_callback#28.done(1)
 # An event that libwayland drops unread ("{Default Queue} discarded wl_callback#28.done(1)") does
 # not match: the program never saw it.
-# Half the refresh period of weston's output: the light's colours go out no closer together
-# (less 0.2 ms, between the program's clock and the log's).
+# The refresh period of weston's output, less a millisecond for the clocks' rounding.
+REFRESH_MS = 1000 / 60 - 1
+# Half of it, where the clock paces the light's colours: they go out no closer together (less
+# 0.2 ms, between the program's clock and the log's).
 GAP_MS = 1000 / 60 / 2 - 0.2
 # The light asks the compositor for a frame at most this often, and sends no colour once one has
 # gone unanswered this long (ms).
@@ -69,9 +72,63 @@ def log_ms(line):
     return float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
 
 
-def pace_faults(log, cursors=(), since=0):
-    """The commits of a new buffer, and those of them, or of the frames asked for with them, that
-    broke the pace: on one surface, a new buffer at most twice per refresh of the output; a frame
+def frame_pace_faults(log, cursors=(), since=0):
+    """Paced by frames (buffers in shared memory, and Qt's own painting): the commits of a new
+    buffer, and those of them that no frame callback of the same surface allowed: after a surface has shown a buffer, its next one may go out once the compositor has
+    answered a frame callback of that surface ("done"), or, while it has not, once more after a
+    whole refresh of the output (a compositor slower than its output gets one colour waiting),
+    asking for no frame. The pointer's image (`cursors`) is no colour of ours and has no such
+    pace: Qt commits it, asking for no frame, whenever the pointer enters a surface or the image
+    enters an output. Only commits from the offset `since` on count; the log before it tells
+    which frames they wait for."""
+    frames = {}  # callback id -> its surface
+    answered = {}  # surface -> has a frame callback been answered since its last commit
+    early = {}  # surface -> went a buffer out without waiting since that answer
+    last = {}  # surface -> the time of its last commit that waited, ms
+    asking, attached = set(), set()
+    recent = collections.deque(maxlen=8)
+    commits, faults, offset = 0, [], 0
+    for line in log.splitlines(keepends=True):
+        offset += len(line)
+        m = MESSAGE.match(line.strip())
+        if not m:
+            continue
+        request, interface, number, message, args = m.groups()
+        if interface == "wl_callback" or (interface == "wl_surface" and number not in cursors):
+            recent.append(line.strip())
+        if request and interface == "wl_surface" and number not in cursors:
+            if message == "frame":
+                frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
+                asking.add(number)
+            elif message == "attach" and not args.startswith("nil"):
+                # The program asks for a colour's frame after attaching it; a frame asked for
+                # before (by Qt, for a paint of its own) goes out with whatever commit is next.
+                asking.discard(number)
+                attached.add(number)
+            elif message == "commit" and number in attached:
+                attached.discard(number)
+                counted = offset > since
+                commits += counted
+                now = float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
+                if answered.get(number, True):
+                    last[number], early[number] = now, False
+                elif (number in asking or early.get(number)
+                      or (now - last[number]) % 2**32 < REFRESH_MS):  # ms wrap at 2**32
+                    if counted:  # with what led to it
+                        faults.append(" | ".join(recent))
+                else:
+                    early[number] = True
+                answered[number] = False
+                asking.discard(number)
+        elif not request and interface == "wl_callback" and message == "done":
+            if number in frames:
+                answered[frames.pop(number)] = True
+    return commits, faults
+
+
+def clock_pace_faults(log, cursors=(), since=0):
+    """Paced by the clock (single-pixel buffers): the commits of a new buffer, and those of them,
+    or of the frames asked for with them, that broke the pace: on one surface, a new buffer at most twice per refresh of the output; a frame
     asked for with one at most every CHECK_MS after the compositor last answered; and no buffer
     once a frame asked for has gone unanswered for STALL_MS. The pointer's image (`cursors`) is
     no colour of ours and has no such pace. A frame asked for before a buffer is attached is Qt's
@@ -215,12 +272,14 @@ class OnWayland(unittest.TestCase):
             self.assertLess(rate, 1.1 * expected, f"ticks seen {ticks}")
             self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
 
-            commits, faults = pace_faults(program.output()[:logged_from + len(log)],
-                                          cursor_surfaces(program.output()), logged_from)
+            single = "create_u32_rgba_buffer(" in program.output()
+            paced = clock_pace_faults if single else frame_pace_faults
+            commits, faults = paced(program.output()[:logged_from + len(log)],
+                                    cursor_surfaces(program.output()), logged_from)
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
-            self.assertEqual(faults[:2], [], f"of {commits} colours")
+            self.assertEqual(faults[:2], [], f"of {commits} colours, {paced.__name__}")
             if compositor:
-                self.check_stopped_compositor(program, weston)
+                self.check_stopped_compositor(program, weston, single)
             # The road to the screen: on the compositor's, the light's buffers go on Qt's own
             # surface, and Qt paints no buffer of the display's size.
             painted = re.search(rf"create_buffer\(new id wl_buffer[@#]\d+, \d+, {width}, {height},",
@@ -252,11 +311,11 @@ class OnWayland(unittest.TestCase):
                           f"it asked, frames aside, {sent[:12]}")
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
-    def check_stopped_compositor(self, program, weston):
-        """A compositor that answers nothing (here: stopped) is asked for a frame within CHECK_MS
-        of its last answer and gets colours while that one is unanswered for up to STALL_MS, then
-        none until it answers; in shared memory the colours may end sooner, with the buffers it
-        does not release."""
+    def check_stopped_compositor(self, program, weston, single):
+        """A compositor that answers nothing (here: stopped). Paced by frames, it gets the colour
+        that asks for a frame after its last answer, one colour more asking for none, and then
+        none. Paced by the clock (`single`), it is asked for a frame within CHECK_MS of its last
+        answer and gets colours while that one is unanswered for up to STALL_MS, then none."""
         os.kill(weston.pid, signal.SIGSTOP)
         try:
             time.sleep((CHECK_MS + STALL_MS) / 1000 + 0.3)
@@ -273,14 +332,15 @@ class OnWayland(unittest.TestCase):
                 if request and interface == "wl_surface" and number not in cursors
                 and message in ("frame", "commit")]
         what, last_answer = [kind for kind, _ in sent], log_ms(lines[answered][1])
-        self.assertLessEqual(what.count("frame"), 1, f"what went out after the last answer: {what}")
-        if "frame" in what:
-            asked = sent[what.index("frame")][1]
-            self.assertLessEqual(asked - last_answer, CHECK_MS + 50, "the frame asked for late")
-            self.assertLessEqual(sent[-1][1] - asked, STALL_MS + 1,
-                                 "colours after the frame had gone unanswered too long")
-        self.assertLessEqual(sent[-1][1] - last_answer, CHECK_MS + STALL_MS + 50,
-                             "colours long after the last answer")
+        if not single:
+            self.assertEqual(what, ["frame", "commit", "commit"],
+                             "what went out after the last frame the compositor answered")
+            return
+        self.assertEqual(what.count("frame"), 1, f"what went out after the last answer: {what}")
+        asked = sent[what.index("frame")][1]
+        self.assertLessEqual(asked - last_answer, CHECK_MS + 50, "the frame asked for late")
+        self.assertLessEqual(sent[-1][1] - asked, STALL_MS + 1,
+                             "colours after the frame had gone unanswered too long")
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

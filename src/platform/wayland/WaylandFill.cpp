@@ -156,7 +156,10 @@ QString SurfaceFill::createBuffers()
 
 void SurfaceFill::show()
 {
-    if (m_colour == m_shown || !m_surface || paceHoldsBack())
+    if (m_colour == m_shown || !m_surface)
+        return;
+    const Pace now = pace();
+    if (now == Pace::Hold)
         return;
     if (m_onQtSurface)
         prepareQtSurface();
@@ -176,10 +179,13 @@ void SurfaceFill::show()
     }
     wl_surface_attach(m_surface, buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
-    if (!m_frame && (!m_answered.isValid() || m_answered.hasExpired(FrameCheckMs))) {
+    if (now == Pace::ColourAskingForAFrame) {
         m_frame = wl_surface_frame(m_surface);
         wl_callback_add_listener(m_frame, frameListener(), this);
         m_asked.start();
+        m_sentEarly = false;
+    } else {
+        m_sentEarly = m_frame != nullptr;
     }
     wl_surface_commit(m_surface);
     if (held) {
@@ -196,17 +202,30 @@ void SurfaceFill::show()
     m_later.stop();
 }
 
-bool SurfaceFill::paceHoldsBack()
+SurfaceFill::Pace SurfaceFill::pace()
 {
+    const qint64 refresh = refreshPeriodNs();
+    if (!m_singlePixels) {
+        // Each colour costs the compositor's release of a buffer anyway: frames pace them. A
+        // frame unanswered a whole refresh after the commit that asked for it means a
+        // compositor slower than its output, drawing now: once done, it would wait for the
+        // colour that answers its frame callback, so the latest goes out once more, asking for
+        // no frame, to be waiting.
+        if (!m_frame)
+            return Pace::ColourAskingForAFrame;
+        return !m_sentEarly && m_asked.nsecsElapsed() >= refresh ? Pace::Colour : Pace::Hold;
+    }
     // Not drawn for a while: frameDone() shows the latest colour once the compositor draws again.
     if (m_frame && m_asked.hasExpired(FrameStallMs))
-        return true;
-    if (!m_sent.isValid() || m_sent.nsecsElapsed() >= refreshPeriodNs() / 2)
-        return false;
-    // The next tick shows it, as a rule; this one if the ticks are slower than a refresh.
-    if (!m_later.isActive())
-        m_later.start(static_cast<int>(refreshPeriodNs() / 1'000'000) + 1);
-    return true;
+        return Pace::Hold;
+    if (m_sent.isValid() && m_sent.nsecsElapsed() < refresh / 2) {
+        // The next tick shows it, as a rule; this one if the ticks are slower than a refresh.
+        if (!m_later.isActive())
+            m_later.start(static_cast<int>(refresh / 1'000'000) + 1);
+        return Pace::Hold;
+    }
+    const bool check = !m_frame && (!m_answered.isValid() || m_answered.hasExpired(FrameCheckMs));
+    return check ? Pace::ColourAskingForAFrame : Pace::Colour;
 }
 
 qint64 SurfaceFill::refreshPeriodNs() const

@@ -39,13 +39,16 @@ bool canFillOnCompositor();
 //   The sub-surface is built at that paint, so that Qt's commit right after takes it in, and
 //   built again on every new surface of Qt's; it takes no input, so the pointer reaches the
 //   window beneath it.
-// - Paced by the clock, not frame by frame: a new colour goes out at most twice per refresh of
-//   the output (so that every frame the compositor draws finds one waiting, whatever its phase),
-//   and one held back goes out with the next one due, or a refresh later at the latest. Every
-//   message the compositor sends wakes Qt's readers and then the main thread; a frame callback
-//   per colour would cost the program more than the colour does. The compositor is asked for a
-//   frame a few times a second instead: one left unanswered for a while (the window is not
-//   drawn: hidden, or the compositor stalled) holds the colours back until it is answered.
+// - Kept to a pace, for the compositor's messages: each one wakes Qt's readers and then the main
+//   thread. A colour in shared memory costs one anyway (its buffer's release), so frames pace
+//   those: a colour goes out once the compositor has asked for the next frame (and once more,
+//   asking for none, when it has not within a refresh: a compositor slower than its output then
+//   finds one waiting). A single-pixel buffer, dropped at its commit, costs none: there a frame
+//   callback per colour would cost the program more than the colour, so the clock paces them,
+//   at most two per refresh of the output (every frame finds one waiting, whatever its phase),
+//   one held back going out with the next due or a refresh later at the latest; and the
+//   compositor is asked for a frame a few times a second, one left unanswered for a while (the
+//   window not drawn: hidden, or the compositor stalled) holding the colours back until then.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
@@ -72,7 +75,8 @@ private:
     explicit SurfaceFill(QWidget *window);
     QString createBuffers(); // what failed; empty on success
     void sendSoon();
-    bool paceHoldsBack();
+    enum class Pace { Hold, Colour, ColourAskingForAFrame };
+    Pace pace(); // what may go out now
     qint64 refreshPeriodNs() const;
 
     struct Buffer
@@ -108,6 +112,7 @@ private:
     wp_viewport *m_viewport = nullptr;
     wl_callback *m_frame = nullptr; // asked for with a commit, until the compositor answers
     QElapsedTimer m_asked; // since the commit that asked for m_frame
+    bool m_sentEarly = false; // a colour went out while m_frame was unanswered
     QElapsedTimer m_answered; // since the compositor last answered; invalid until it has
     QElapsedTimer m_sent; // since the last colour went out
     QTimer m_later; // a colour held back by the pace, should nothing show it sooner
