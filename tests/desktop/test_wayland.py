@@ -72,22 +72,14 @@ def log_ms(line):
     return float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
 
 
-def frame_pace_faults(log, cursors=(), since=0):
-    """Paced by frames (buffers in shared memory, and Qt's own painting): the commits of a new
-    buffer, and those of them that no frame callback of the same surface allowed: after a surface has shown a buffer, its next one may go out once the compositor has
-    answered a frame callback of that surface ("done"), or, while it has not, once more after a
-    whole refresh of the output (a compositor slower than its output gets one colour waiting),
-    asking for no frame. The pointer's image (`cursors`) is no colour of ours and has no such
-    pace: Qt commits it, asking for no frame, whenever the pointer enters a surface or the image
-    enters an output. Only commits from the offset `since` on count; the log before it tells
-    which frames they wait for."""
-    frames = {}  # callback id -> its surface
-    answered = {}  # surface -> has a frame callback been answered since its last commit
-    early = {}  # surface -> went a buffer out without waiting since that answer
-    last = {}  # surface -> the time of its last commit that waited, ms
-    asking, attached = set(), set()
+def paced_messages(log, cursors=(), since=0):
+    """What a pace check reads of the log: the requests to surfaces (but the pointer's image,
+    `cursors`, which is no colour of ours and has no such pace: Qt commits it, asking for no
+    frame, whenever the pointer enters a surface or the image enters an output) and the frame
+    callbacks' events. Each as (request, interface, number, message, args, time in ms, counted:
+    whether it lies past the offset `since`, recent: the 8 such messages up to it)."""
     recent = collections.deque(maxlen=8)
-    commits, faults, offset = 0, [], 0
+    offset = 0
     for line in log.splitlines(keepends=True):
         offset += len(line)
         m = MESSAGE.match(line.strip())
@@ -96,7 +88,27 @@ def frame_pace_faults(log, cursors=(), since=0):
         request, interface, number, message, args = m.groups()
         if interface == "wl_callback" or (interface == "wl_surface" and number not in cursors):
             recent.append(line.strip())
-        if request and interface == "wl_surface" and number not in cursors:
+            yield (request, interface, number, message, args, log_ms(line), offset > since,
+                   recent)
+
+
+def frame_pace_faults(log, cursors=(), since=0):
+    """Paced by frames (buffers in shared memory, and Qt's own painting): the commits of a new
+    buffer, and those of them that no frame callback of the same surface allowed: after a
+    surface has shown a buffer, its next one may go out once the compositor has answered a frame
+    callback of that surface ("done"), or, while it has not, once more after a whole refresh of
+    the output (a compositor slower than its output gets one colour waiting), asking for no
+    frame. Only commits from the offset `since` on count; the log before it tells which frames
+    they wait for."""
+    frames = {}  # callback id -> its surface
+    answered = {}  # surface -> has a frame callback been answered since its last commit
+    early = {}  # surface -> went a buffer out without waiting since that answer
+    last = {}  # surface -> the time of its last commit that waited, ms
+    asking, attached = set(), set()
+    commits, faults = 0, []
+    for request, interface, number, message, args, now, counted, recent in paced_messages(
+            log, cursors, since):
+        if request and interface == "wl_surface":
             if message == "frame":
                 frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
                 asking.add(number)
@@ -107,9 +119,7 @@ def frame_pace_faults(log, cursors=(), since=0):
                 attached.add(number)
             elif message == "commit" and number in attached:
                 attached.discard(number)
-                counted = offset > since
                 commits += counted
-                now = float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
                 if answered.get(number, True):
                     last[number], early[number] = now, False
                 elif (number in asking or early.get(number)
@@ -128,30 +138,22 @@ def frame_pace_faults(log, cursors=(), since=0):
 
 def clock_pace_faults(log, cursors=(), since=0):
     """Paced by the clock (single-pixel buffers): the commits of a new buffer, and those of them,
-    or of the frames asked for with them, that broke the pace: on one surface, a new buffer at most twice per refresh of the output; a frame
-    asked for with one at most every CHECK_MS after the compositor last answered; and no buffer
-    once a frame asked for has gone unanswered for STALL_MS. The pointer's image (`cursors`) is
-    no colour of ours and has no such pace. A frame asked for before a buffer is attached is Qt's
-    (for a paint of its own), not the light's. Only commits from the offset `since` on count;
-    the log before it tells the state they start from."""
+    or of the frames asked for with them, that broke the pace: on one surface, a new buffer at
+    most twice per refresh of the output; a frame asked for with one at most every CHECK_MS
+    after the compositor last answered; and no buffer once a frame asked for has gone unanswered
+    for STALL_MS. A frame asked for before a buffer is attached is Qt's (for a paint of its
+    own), not the light's. Only commits from the offset `since` on count; the log before it
+    tells the state they start from."""
     frames = {}  # callback id -> its surface
     asked = {}  # surface -> when its light's frame went out, while unanswered, ms
     answered = {}  # surface -> when the compositor last answered its light's frame, ms
     last = {}  # surface -> the time of its last commit of a new buffer, ms
     attached, ours = set(), set()
-    recent = collections.deque(maxlen=8)
-    commits, faults, offset = 0, [], 0
-    for line in log.splitlines(keepends=True):
-        offset += len(line)
-        m = MESSAGE.match(line.strip())
-        if not m:
-            continue
-        request, interface, number, message, args = m.groups()
-        if interface == "wl_callback" or (interface == "wl_surface" and number not in cursors):
-            recent.append(line.strip())
-        counted = offset > since
+    commits, faults = 0, []
+    for request, interface, number, message, args, now, counted, recent in paced_messages(
+            log, cursors, since):
         fault = None
-        if request and interface == "wl_surface" and number not in cursors:
+        if request and interface == "wl_surface":
             if message == "attach" and not args.startswith("nil"):
                 attached.add(number)
             elif message == "frame":
@@ -159,13 +161,12 @@ def clock_pace_faults(log, cursors=(), since=0):
                 frames[callback] = number
                 if number in attached:  # the light's
                     ours.add(callback)
-                    if number in answered and log_ms(line) - answered[number] < CHECK_MS - 1:
+                    if number in answered and now - answered[number] < CHECK_MS - 1:
                         fault = "a frame asked for too soon"
-                    asked[number] = log_ms(line)
+                    asked[number] = now
             elif message == "commit" and number in attached:
                 attached.discard(number)
                 commits += counted
-                now = log_ms(line)
                 if number in last and (now - last[number]) % 2**32 < GAP_MS:  # ms wrap at 2**32
                     fault = "two colours within half a refresh"
                 if number in asked and (now - asked[number]) % 2**32 > STALL_MS + 1:
@@ -176,7 +177,7 @@ def clock_pace_faults(log, cursors=(), since=0):
             if number in ours:
                 ours.discard(number)
                 asked.pop(surface, None)
-                answered[surface] = log_ms(line)
+                answered[surface] = now
         if fault and counted:  # with what led to it
             faults.append(fault + ": " + " | ".join(recent))
     return commits, faults
