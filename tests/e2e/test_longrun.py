@@ -39,8 +39,10 @@ class LongRun(Farbo2TestCase):
         while (now := time.monotonic()) < t_start + SECONDS:
             self.assertTrue(self.program.running(), "farbo2 ended during the run")
             colour = self.person.pixel(*point)
-            # At most one tick a millisecond; the margin covers the round trip of the request.
-            d = cycle.advance(tick, colour, int((now - t_prev) * 1050) + 50)
+            # At most one tick a millisecond between the two colours read: from the start of the
+            # last read to the end of this one (a read the X server is slow to answer shows a
+            # later colour); the margin covers the rest of the round trip.
+            d = cycle.advance(tick, colour, int((time.monotonic() - t_prev) * 1050) + 50)
             if d is None:
                 off_cycle.append((round(now - t_start, 3), tick, colour))
                 d = cycle.advance(tick, colour, cycle.period)  # find our place again
