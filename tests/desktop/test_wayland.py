@@ -72,6 +72,12 @@ def log_ms(line):
     return float(re.match(r"^\[\s*([\d.]+)\]", line.strip()).group(1))
 
 
+def ms_between(earlier, later):
+    """The ms from one time of the log to a later one. libwayland writes the microseconds of the
+    real-time clock in 32 bits, as ms: its times wrap every 2**32 µs (some 72 minutes)."""
+    return (later - earlier) % (2**32 / 1000)
+
+
 def paced_messages(log, cursors=(), since=0):
     """What a pace check reads of the log: the requests to surfaces (but the pointer's image,
     `cursors`, which is no colour of ours and has no such pace: Qt commits it, asking for no
@@ -123,7 +129,7 @@ def frame_pace_faults(log, cursors=(), since=0):
                 if answered.get(number, True):
                     last[number], early[number] = now, False
                 elif (number in asking or early.get(number)
-                      or (now - last[number]) % 2**32 < REFRESH_MS):  # ms wrap at 2**32
+                      or ms_between(last[number], now) < REFRESH_MS):
                     if counted:  # with what led to it
                         faults.append(" | ".join(recent))
                 else:
@@ -161,15 +167,15 @@ def clock_pace_faults(log, cursors=(), since=0):
                 frames[callback] = number
                 if number in attached:  # the light's
                     ours.add(callback)
-                    if number in answered and now - answered[number] < CHECK_MS - 1:
+                    if number in answered and ms_between(answered[number], now) < CHECK_MS - 1:
                         fault = "a frame asked for too soon"
                     asked[number] = now
             elif message == "commit" and number in attached:
                 attached.discard(number)
                 commits += counted
-                if number in last and (now - last[number]) % 2**32 < GAP_MS:  # ms wrap at 2**32
+                if number in last and ms_between(last[number], now) < GAP_MS:
                     fault = "two colours within half a refresh"
-                if number in asked and (now - asked[number]) % 2**32 > STALL_MS + 1:
+                if number in asked and ms_between(asked[number], now) > STALL_MS + 1:
                     fault = "a colour while a frame went unanswered"
                 last[number] = now
         elif not request and interface == "wl_callback" and message == "done":
@@ -339,8 +345,9 @@ class OnWayland(unittest.TestCase):
             return
         self.assertEqual(what.count("frame"), 1, f"what went out after the last answer: {what}")
         asked = sent[what.index("frame")][1]
-        self.assertLessEqual(asked - last_answer, CHECK_MS + 50, "the frame asked for late")
-        self.assertLessEqual(sent[-1][1] - asked, STALL_MS + 1,
+        self.assertLessEqual(ms_between(last_answer, asked), CHECK_MS + 50,
+                             "the frame asked for late")
+        self.assertLessEqual(ms_between(asked, sent[-1][1]), STALL_MS + 1,
                              "colours after the frame had gone unanswered too long")
 
 if __name__ == "__main__":
