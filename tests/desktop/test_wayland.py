@@ -350,5 +350,6 @@ class OnWayland(unittest.TestCase):
         self.assertLessEqual(ms_between(asked, sent[-1][1]), STALL_MS + 1,
                              "colours after the frame had gone unanswered too long")
 
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

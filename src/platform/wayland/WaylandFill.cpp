@@ -199,12 +199,14 @@ void SurfaceFill::show()
     sendSoon();
     m_shown = m_colour;
     m_sent.start();
+    m_refreshNs = refreshPeriodNs();
     m_later.stop();
 }
 
 SurfaceFill::Pace SurfaceFill::pace()
 {
-    const qint64 refresh = refreshPeriodNs();
+    // The output's refresh period as the last colour went out: every pace below needs one out.
+    const qint64 refresh = m_refreshNs;
     if (!m_singlePixels) {
         // Each colour costs the compositor's release of a buffer anyway: frames pace them. A
         // frame unanswered a whole refresh after the commit that asked for it means a

@@ -115,6 +115,7 @@ private:
     bool m_sentEarly = false; // a colour went out while m_frame was unanswered
     QElapsedTimer m_answered; // since the compositor last answered; invalid until it has
     QElapsedTimer m_sent; // since the last colour went out
+    qint64 m_refreshNs = 0; // the output's refresh period then
     QTimer m_later; // a colour held back by the pace, should nothing show it sooner
     QRgb m_colour = 0;
     std::int64_t m_shown = -1; // the colour shown; -1 for nothing yet, or to be sent again
