@@ -4,6 +4,7 @@
 other at a fixed pace, and their run time per second moves with the price of a switch between
 processes, which a virtual machine's host can raise several times over for seconds at a time
 without any steal time to show for it."""
+import statistics
 import subprocess
 import threading
 import time
@@ -61,13 +62,17 @@ class WakePrice:
         except (OSError, RuntimeError) as e:  # the probe ended: no span can be judged any more
             self._failed = e
 
-    def spread(self, began, ended):
-        """How many times dearer a wake-up was in the dearest whole second of the span from
-        `began` to `ended` (monotonic) than in its cheapest; 1.0 for a span of less than two."""
+    def over(self, began, ended):
+        """The span from `began` to `ended` (monotonic): (how many times dearer a wake-up was in
+        its dearest whole second than in its cheapest, 1.0 for a span of less than two; the
+        probe's run ms a second in its median second)."""
         if self._failed:
             raise RuntimeError(f'wakeprobe failed: {self._failed}')
         with self._lock:
             inside = [ms for end, ms in self._seconds if began + 1 <= end <= ended]
+        if not inside:
+            return 1.0, float('nan')
+        level = statistics.median(inside)
         if len(inside) < 2 or min(inside) <= 0:
-            return 1.0
-        return max(inside) / min(inside)
+            return 1.0, level
+        return max(inside) / min(inside), level
