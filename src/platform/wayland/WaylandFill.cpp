@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WaylandFill.h"
 
+#include "FramePace.h"
 #include "QtWayland.h"
 #include "Wayland.h"
 #include "wayland-single-pixel-buffer-v1-client-protocol.h"
@@ -183,6 +184,7 @@ void SurfaceFill::show()
         m_frame = wl_surface_frame(m_surface);
         wl_callback_add_listener(m_frame, frameListener(), this);
         m_asked.start();
+        m_askedOnAnswer = m_answering;
         m_sentEarly = false;
     } else {
         m_sentEarly = m_frame != nullptr;
@@ -212,10 +214,12 @@ SurfaceFill::Pace SurfaceFill::pace()
         // frame unanswered a whole refresh after the commit that asked for it means a
         // compositor slower than its output, drawing now: once done, it would wait for the
         // colour that answers its frame callback, so the latest goes out once more, asking for
-        // no frame, to be waiting.
+        // no frame, to be waiting. Not to a compositor that waits for its output's next refresh
+        // when late: the answer is in time for that, and an early colour only costs a release.
         if (!m_frame)
             return Pace::ColourAskingForAFrame;
-        return !m_sentEarly && m_asked.nsecsElapsed() >= refresh ? Pace::Colour : Pace::Hold;
+        const bool early = !m_sentEarly && !m_waitsForRefresh && m_asked.nsecsElapsed() >= refresh;
+        return early ? Pace::Colour : Pace::Hold;
     }
     // Not drawn for a while: frameDone() shows the latest colour once the compositor draws again.
     if (m_frame && m_asked.hasExpired(FrameStallMs))
@@ -389,8 +393,14 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
     auto *fill = static_cast<SurfaceFill *>(data);
     wl_callback_destroy(callback);
     fill->m_frame = nullptr;
+    // The compositor's pace shows between two frames in a row: this one asked for as it
+    // answered the one before.
+    if (fill->m_askedOnAnswer && fill->m_answered.isValid())
+        fill->m_waitsForRefresh = waitsForRefresh(fill->m_answered.nsecsElapsed(), fill->m_refreshNs);
     fill->m_answered.start();
+    fill->m_answering = true;
     fill->show(); // the latest colour, if it is not the one shown
+    fill->m_answering = false;
 }
 
 void SurfaceFill::released(void *data, wl_buffer *)

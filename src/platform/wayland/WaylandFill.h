@@ -43,7 +43,7 @@ bool canFillOnCompositor();
 //   thread. A colour in shared memory costs one anyway (its buffer's release), so frames pace
 //   those: a colour goes out once the compositor has asked for the next frame (and once more,
 //   asking for none, when it has not within a refresh: a compositor slower than its output then
-//   finds one waiting). A single-pixel buffer, dropped at its commit, costs none: there a frame
+//   finds one waiting, unless it waits for its output's next refresh anyway). A single-pixel buffer, dropped at its commit, costs none: there a frame
 //   callback per colour would cost the program more than the colour, so the clock paces them,
 //   at most two per refresh of the output (every frame finds one waiting, whatever its phase),
 //   one held back going out with the next due or a refresh later at the latest; and the
@@ -114,6 +114,9 @@ private:
     QElapsedTimer m_asked; // since the commit that asked for m_frame
     bool m_sentEarly = false; // a colour went out while m_frame was unanswered
     QElapsedTimer m_answered; // since the compositor last answered; invalid until it has
+    bool m_answering = false; // in the compositor's answer to m_frame
+    bool m_askedOnAnswer = false; // m_frame was asked for as the one before was answered
+    bool m_waitsForRefresh = false; // the compositor's last two frames were whole refreshes apart
     QElapsedTimer m_sent; // since the last colour went out
     qint64 m_refreshNs = 0; // the output's refresh period then
     QTimer m_later; // a colour held back by the pace, should nothing show it sooner
