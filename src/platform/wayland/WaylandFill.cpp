@@ -170,8 +170,8 @@ void SurfaceFill::show()
         buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
             wide(qRed(m_colour)), wide(qGreen(m_colour)), wide(qBlue(m_colour)), wide(0xFF));
     } else {
-        const auto free = std::find_if(m_buffers.begin(), m_buffers.end(),
-            [](const Buffer &b) { return !b.busy; });
+        const auto free = std::find_if(
+            m_buffers.begin(), m_buffers.end(), [](const Buffer &b) { return !b.busy; });
         if (free == m_buffers.end())
             return; // the next release shows the latest colour
         held = &*free;
@@ -194,8 +194,9 @@ void SurfaceFill::show()
         held->busy = true;
     } else {
         // A single-pixel buffer has no memory of ours that could change: the commit gave the
-        // compositor its colour, and a buffer dropped now is never released. Its id comes back
-        // with the compositor's next message, so this costs no message of its own.
+        // compositor its colour, and a buffer dropped now is not released (weston, wlroots). Its
+        // id comes back with the compositor's next message, so this costs no message of its own;
+        // mutter releases the buffers it drew at its next frame, in one message for them all.
         wl_buffer_destroy(buffer);
     }
     sendSoon();
@@ -396,7 +397,8 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
     // The compositor's pace shows between two frames in a row: this one asked for as it
     // answered the one before.
     if (fill->m_askedOnAnswer && fill->m_answered.isValid())
-        fill->m_waitsForRefresh = waitsForRefresh(fill->m_answered.nsecsElapsed(), fill->m_refreshNs);
+        fill->m_waitsForRefresh
+            = waitsForRefresh(fill->m_answered.nsecsElapsed(), fill->m_refreshNs);
     fill->m_answered.start();
     fill->m_answering = true;
     fill->show(); // the latest colour, if it is not the one shown

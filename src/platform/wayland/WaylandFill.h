@@ -43,12 +43,14 @@ bool canFillOnCompositor();
 //   thread. A colour in shared memory costs one anyway (its buffer's release), so frames pace
 //   those: a colour goes out once the compositor has asked for the next frame (and once more,
 //   asking for none, when it has not within a refresh: a compositor slower than its output then
-//   finds one waiting, unless it waits for its output's next refresh anyway). A single-pixel buffer, dropped at its commit, costs none: there a frame
-//   callback per colour would cost the program more than the colour, so the clock paces them,
-//   at most two per refresh of the output (every frame finds one waiting, whatever its phase),
-//   one held back going out with the next due or a refresh later at the latest; and the
-//   compositor is asked for a frame a few times a second, one left unanswered for a while (the
-//   window not drawn: hidden, or the compositor stalled) holding the colours back until then.
+//   finds one waiting, unless it waits for its output's next refresh anyway). A single-pixel
+//   buffer, dropped at its commit, costs none of its own (weston, wlroots; mutter lets go of those
+//   it drew at its next frame, in one message for them all): there a frame callback per colour
+//   would cost the program more than the colour, so the clock paces them, at most two per refresh
+//   of the output (every frame finds one waiting, whatever its phase), one held back going out
+//   with the next due or a refresh later at the latest; and the compositor is asked for a frame a
+//   few times a second, one left unanswered for a while (the window not drawn: hidden, or the
+//   compositor stalled) holding the colours back until then.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
