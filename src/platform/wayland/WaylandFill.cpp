@@ -170,8 +170,8 @@ void SurfaceFill::show()
         buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
             wide(qRed(m_colour)), wide(qGreen(m_colour)), wide(qBlue(m_colour)), wide(0xFF));
     } else {
-        const auto free = std::find_if(
-            m_buffers.begin(), m_buffers.end(), [](const Buffer &b) { return !b.busy; });
+        const auto free = std::find_if(m_buffers.begin(), m_buffers.end(),
+            [](const Buffer &b) { return !b.busy; });
         if (free == m_buffers.end())
             return; // the next release shows the latest colour
         held = &*free;
