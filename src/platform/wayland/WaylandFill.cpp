@@ -184,7 +184,6 @@ void SurfaceFill::show()
         m_frame = wl_surface_frame(m_surface);
         wl_callback_add_listener(m_frame, frameListener(), this);
         m_asked.start();
-        m_askedOnAnswer = m_answering;
         m_sentEarly = false;
     } else {
         m_sentEarly = m_frame != nullptr;
@@ -339,6 +338,7 @@ void SurfaceFill::tearDown()
         wl_callback_destroy(m_frame);
         m_frame = nullptr;
     }
+    m_askedOnAnswer = false;
     if (m_viewport)
         wp_viewport_destroy(m_viewport);
     if (m_subsurface)
@@ -400,9 +400,8 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
         fill->m_waitsForRefresh
             = waitsForRefresh(fill->m_answered.nsecsElapsed(), fill->m_refreshNs);
     fill->m_answered.start();
-    fill->m_answering = true;
     fill->show(); // the latest colour, if it is not the one shown
-    fill->m_answering = false;
+    fill->m_askedOnAnswer = fill->m_frame != nullptr; // asked for by that colour, if it went
 }
 
 void SurfaceFill::released(void *data, wl_buffer *)

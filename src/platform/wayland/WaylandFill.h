@@ -116,7 +116,6 @@ private:
     QElapsedTimer m_asked; // since the commit that asked for m_frame
     bool m_sentEarly = false; // a colour went out while m_frame was unanswered
     QElapsedTimer m_answered; // since the compositor last answered; invalid until it has
-    bool m_answering = false; // in the compositor's answer to m_frame
     bool m_askedOnAnswer = false; // m_frame was asked for as the one before was answered
     bool m_waitsForRefresh = false; // the compositor's last two frames were whole refreshes apart
     QElapsedTimer m_sent; // since the last colour went out
