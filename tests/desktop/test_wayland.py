@@ -13,8 +13,9 @@ no memory can be shared with it, as in a sandbox that denies memfd_create, and t
 in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
 in one colour, its colours follow the cycle in order at the interval's rate, they go to the
-compositor at its pace (from shared memory, and Qt's painting: once it has asked for the next
-frame, or once more, asking for none, when it has not within a refresh; from single-pixel
+compositor at its pace (from shared memory: once the compositor has answered the frame asked for
+with the colour before; Qt's painting as Qt paces it, at most once more, asking for no frame, a
+refresh after its commit while unanswered; from single-pixel
 buffers: at most twice per refresh of its output, a frame asked for a few times a second, and
 none while one goes unanswered too long), and a click ends the program with 0.
 The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, and that
@@ -98,17 +99,16 @@ def paced_messages(log, cursors=(), since=0):
                    recent)
 
 
-def frame_pace_faults(log, cursors=(), since=0):
+def frame_pace_faults(log, cursors=(), since=0, early=False):
     """Paced by frames (buffers in shared memory, and Qt's own painting): the commits of a new
     buffer, and those of them that no frame callback of the same surface allowed: after a
     surface has shown a buffer, its next one may go out once the compositor has answered a frame
-    callback of that surface ("done"), or, while it has not, once more after a whole refresh of
-    the output (a compositor slower than its output gets one colour waiting), asking for no
-    frame. Only commits from the offset `since` on count; the log before it tells which frames
-    they wait for."""
+    callback of that surface ("done"); with `early` (Qt's painting), while it has not, once more
+    after a whole refresh of the output, asking for no frame. Only commits from the offset
+    `since` on count; the log before it tells which frames they wait for."""
     frames = {}  # callback id -> its surface
     answered = {}  # surface -> has a frame callback been answered since its last commit
-    early = {}  # surface -> went a buffer out without waiting since that answer
+    sent_early = {}  # surface -> went a buffer out without waiting since that answer
     last = {}  # surface -> the time of its last commit that waited, ms
     asking, attached = set(), set()
     commits, faults = 0, []
@@ -127,13 +127,13 @@ def frame_pace_faults(log, cursors=(), since=0):
                 attached.discard(number)
                 commits += counted
                 if answered.get(number, True):
-                    last[number], early[number] = now, False
-                elif (number in asking or early.get(number)
+                    last[number], sent_early[number] = now, False
+                elif (not early or number in asking or sent_early.get(number)
                       or ms_between(last[number], now) < REFRESH_MS):
                     if counted:  # with what led to it
                         faults.append(" | ".join(recent))
                 else:
-                    early[number] = True
+                    sent_early[number] = True
                 answered[number] = False
                 asking.discard(number)
         elif not request and interface == "wl_callback" and message == "done":
@@ -282,7 +282,8 @@ class OnWayland(unittest.TestCase):
             single = "create_u32_rgba_buffer(" in program.output()
             paced = clock_pace_faults if single else frame_pace_faults
             commits, faults = paced(program.output()[:logged_from + len(log)],
-                                    cursor_surfaces(program.output()), logged_from)
+                                    cursor_surfaces(program.output()), logged_from,
+                                    **({} if single else {"early": not compositor}))
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
             self.assertEqual(faults[:2], [], f"of {commits} colours, {paced.__name__}")
             if compositor:
@@ -320,9 +321,9 @@ class OnWayland(unittest.TestCase):
 
     def check_stopped_compositor(self, program, weston, single):
         """A compositor that answers nothing (here: stopped). Paced by frames, it gets the colour
-        that asks for a frame after its last answer, one colour more asking for none, and then
-        none. Paced by the clock (`single`), it is asked for a frame within CHECK_MS of its last
-        answer and gets colours while that one is unanswered for up to STALL_MS, then none."""
+        that asks for a frame after its last answer, and then none. Paced by the clock
+        (`single`), it is asked for a frame within CHECK_MS of its last answer and gets colours
+        while that one is unanswered for up to STALL_MS, then none."""
         os.kill(weston.pid, signal.SIGSTOP)
         try:
             time.sleep((CHECK_MS + STALL_MS) / 1000 + 0.3)
@@ -340,7 +341,7 @@ class OnWayland(unittest.TestCase):
                 and message in ("frame", "commit")]
         what, last_answer = [kind for kind, _ in sent], log_ms(lines[answered][1])
         if not single:
-            self.assertEqual(what, ["frame", "commit", "commit"],
+            self.assertEqual(what, ["frame", "commit"],
                              "what went out after the last frame the compositor answered")
             return
         self.assertEqual(what.count("frame"), 1, f"what went out after the last answer: {what}")

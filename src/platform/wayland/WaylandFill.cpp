@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WaylandFill.h"
 
-#include "FramePace.h"
 #include "QtWayland.h"
 #include "Wayland.h"
 #include "wayland-single-pixel-buffer-v1-client-protocol.h"
@@ -184,9 +183,6 @@ void SurfaceFill::show()
         m_frame = wl_surface_frame(m_surface);
         wl_callback_add_listener(m_frame, frameListener(), this);
         m_asked.start();
-        m_sentEarly = false;
-    } else {
-        m_sentEarly = m_frame != nullptr;
     }
     wl_surface_commit(m_surface);
     if (held) {
@@ -207,20 +203,11 @@ void SurfaceFill::show()
 
 SurfaceFill::Pace SurfaceFill::pace()
 {
-    // The output's refresh period as the last colour went out: every pace below needs one out.
+    // Each colour costs the compositor's release of a buffer anyway: frames pace them.
+    if (!m_singlePixels)
+        return m_frame ? Pace::Hold : Pace::ColourAskingForAFrame;
+    // The output's refresh period as the last colour went out: the pace below needs one out.
     const qint64 refresh = m_refreshNs;
-    if (!m_singlePixels) {
-        // Each colour costs the compositor's release of a buffer anyway: frames pace them. A
-        // frame unanswered a whole refresh after the commit that asked for it means a
-        // compositor slower than its output, drawing now: once done, it would wait for the
-        // colour that answers its frame callback, so the latest goes out once more, asking for
-        // no frame, to be waiting. Not to a compositor that waits for its output's next refresh
-        // when late: the answer is in time for that, and an early colour only costs a release.
-        if (!m_frame)
-            return Pace::ColourAskingForAFrame;
-        const bool early = !m_sentEarly && !m_waitsForRefresh && m_asked.nsecsElapsed() >= refresh;
-        return early ? Pace::Colour : Pace::Hold;
-    }
     // Not drawn for a while: frameDone() shows the latest colour once the compositor draws again.
     if (m_frame && m_asked.hasExpired(FrameStallMs))
         return Pace::Hold;
@@ -338,7 +325,6 @@ void SurfaceFill::tearDown()
         wl_callback_destroy(m_frame);
         m_frame = nullptr;
     }
-    m_askedOnAnswer = false;
     if (m_viewport)
         wp_viewport_destroy(m_viewport);
     if (m_subsurface)
@@ -394,14 +380,8 @@ void SurfaceFill::frameDone(void *data, wl_callback *callback, std::uint32_t)
     auto *fill = static_cast<SurfaceFill *>(data);
     wl_callback_destroy(callback);
     fill->m_frame = nullptr;
-    // The compositor's pace shows between two frames in a row: this one asked for as it
-    // answered the one before.
-    if (fill->m_askedOnAnswer && fill->m_answered.isValid())
-        fill->m_waitsForRefresh
-            = waitsForRefresh(fill->m_answered.nsecsElapsed(), fill->m_refreshNs);
     fill->m_answered.start();
     fill->show(); // the latest colour, if it is not the one shown
-    fill->m_askedOnAnswer = fill->m_frame != nullptr; // asked for by that colour, if it went
 }
 
 void SurfaceFill::released(void *data, wl_buffer *)

@@ -41,16 +41,16 @@ bool canFillOnCompositor();
 //   window beneath it.
 // - Kept to a pace, for the compositor's messages: each one wakes Qt's readers and then the main
 //   thread. A colour in shared memory costs one anyway (its buffer's release), so frames pace
-//   those: a colour goes out once the compositor has asked for the next frame (and once more,
-//   asking for none, when it has not within a refresh: a compositor slower than its output then
-//   finds one waiting, unless it waits for its output's next refresh anyway). A single-pixel
-//   buffer, dropped at its commit, costs none of its own (weston, wlroots; mutter lets go of those
-//   it drew at its next frame, in one message for them all): there a frame callback per colour
-//   would cost the program more than the colour, so the clock paces them, at most two per refresh
-//   of the output (every frame finds one waiting, whatever its phase), one held back going out
-//   with the next due or a refresh later at the latest; and the compositor is asked for a frame a
-//   few times a second, one left unanswered for a while (the window not drawn: hidden, or the
-//   compositor stalled) holding the colours back until then.
+//   those: a colour goes out once the compositor has answered the frame callback of the one
+//   before (one sent besides, for a compositor slower than its output to find waiting, cost KWin
+//   and weston a release each and showed no more frames). A single-pixel buffer, dropped at its
+//   commit, costs none of its own (weston, wlroots; mutter lets go of those it drew at its next
+//   frame, in one message for them all): there a frame callback per colour would cost the
+//   program more than the colour, so the clock paces them, at most two per refresh of the output
+//   (every frame finds one waiting, whatever its phase), one held back going out with the next
+//   due or a refresh later at the latest; and the compositor is asked for a frame a few times a
+//   second, one left unanswered for a while (the window not drawn: hidden, or the compositor
+//   stalled) holding the colours back until then.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
@@ -104,8 +104,8 @@ private:
     wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
     const bool m_onePixel; // a buffer in shared memory is one pixel, shown whole
     // In shared memory, where single-pixel ones are not made: one shown, one the compositor has not
-    // yet said it let go of, one waiting for its frame and one sent early.
-    std::array<Buffer, 4> m_buffers {};
+    // yet said it let go of, and one for the colour that answers the next frame.
+    std::array<Buffer, 3> m_buffers {};
     void *m_pixels = nullptr; // the mapped pool behind the buffers
     wl_surface *m_parent = nullptr; // Qt's surface
     wl_surface *m_surface = nullptr; // where the buffer goes: Qt's surface or our sub-surface
@@ -114,10 +114,7 @@ private:
     wp_viewport *m_viewport = nullptr;
     wl_callback *m_frame = nullptr; // asked for with a commit, until the compositor answers
     QElapsedTimer m_asked; // since the commit that asked for m_frame
-    bool m_sentEarly = false; // a colour went out while m_frame was unanswered
     QElapsedTimer m_answered; // since the compositor last answered; invalid until it has
-    bool m_askedOnAnswer = false; // m_frame was asked for as the one before was answered
-    bool m_waitsForRefresh = false; // the compositor's last two frames were whole refreshes apart
     QElapsedTimer m_sent; // since the last colour went out
     qint64 m_refreshNs = 0; // the output's refresh period then
     QTimer m_later; // a colour held back by the pace, should nothing show it sooner
