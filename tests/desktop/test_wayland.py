@@ -280,12 +280,15 @@ class OnWayland(unittest.TestCase):
             self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
 
             single = "create_u32_rgba_buffer(" in program.output()
-            paced = clock_pace_faults if single else frame_pace_faults
-            commits, faults = paced(program.output()[:logged_from + len(log)],
-                                    cursor_surfaces(program.output()), logged_from,
-                                    **({} if single else {"early": not compositor}))
+            traffic = (program.output()[:logged_from + len(log)],
+                       cursor_surfaces(program.output()), logged_from)
+            if single:
+                paced, (commits, faults) = "on the clock", clock_pace_faults(*traffic)
+            else:  # Qt's painting keeps to Qt's own pace
+                paced, (commits, faults) = "on frames", frame_pace_faults(*traffic,
+                                                                         early=not compositor)
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
-            self.assertEqual(faults[:2], [], f"of {commits} colours, {paced.__name__}")
+            self.assertEqual(faults[:2], [], f"of {commits} colours paced {paced}")
             if compositor:
                 self.check_stopped_compositor(program, weston, single)
             # The road to the screen: on the compositor's, the light's buffers go on Qt's own
