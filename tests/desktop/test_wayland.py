@@ -204,16 +204,12 @@ def clock_pace_faults(log, cursors=(), since=0):
     return commits, faults
 
 
-def released_buffers(log, since=0):
-    """How many buffers the compositor released to the program from the offset `since` on."""
-    released, offset = 0, 0
-    for line in log.splitlines(keepends=True):
-        offset += len(line)
-        m = MESSAGE.match(line.strip())
-        if m and offset > since and not m.group(1) and m.group(2) == "wl_buffer" \
-                and m.group(4) == "release":
-            released += 1
-    return released
+def light_buffers(log, cursors=(), since=0):
+    """How many buffers the program attached to its surfaces from the offset `since` on."""
+    return sum(counted for request, interface, _, message, args, _, counted, _
+               in paced_messages(log, cursors, since)
+               if request and interface == "wl_surface" and message == "attach"
+               and not args.startswith("nil"))
 
 
 def released_single_pixels(log):
@@ -323,9 +319,9 @@ class OnWayland(unittest.TestCase):
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
             self.assertEqual(faults[:2], [], f"of {commits} colours paced {paced}")
             if compositor and not single and not fractional:
-                released = released_buffers(traffic[0], logged_from)
-                self.assertLess(released, commits / 8,
-                                f"{released} buffers released for {commits} colours: no palette")
+                attached = light_buffers(*traffic)
+                self.assertLess(attached, commits / 8,
+                                f"{attached} buffers for {commits} colours: no palette")
             if compositor:
                 self.check_stopped_compositor(program, weston, clock)
             # The road to the screen: on the compositor's, the light's buffers go on Qt's own

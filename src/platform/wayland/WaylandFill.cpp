@@ -168,39 +168,31 @@ void SurfaceFill::show()
         return;
     if (m_onQtSurface)
         prepareQtSurface();
-    wl_buffer *buffer = nullptr;
-    Buffer *ours = nullptr; // in shared memory, busy until the compositor lets go
-    bool filled = false; // with the latest colour just now
+    wl_buffer *buffer = nullptr; // none where the buffer on the surface holds the colour
+    Buffer *held = nullptr; // one of ours in shared memory, busy until the compositor lets go
     int slot = m_attached ? m_attached->slotOf(m_colour) : -1;
     if (m_singlePixels) {
         buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
             wide(qRed(m_colour)), wide(qGreen(m_colour)), wide(qBlue(m_colour)), wide(0xFF));
-    } else {
-        if (slot >= 0) {
-            ours = m_attached;
-        } else {
-            const auto free = std::find_if(m_buffers.begin(), m_buffers.end(),
-                [](const Buffer &b) { return !b.busy; });
-            if (free == m_buffers.end())
-                return; // the next release shows the latest colour
-            ours = &*free;
-            fillBuffer(*ours);
-            filled = true;
-            slot = 0;
-        }
-        buffer = ours->buffer;
+    } else if (slot < 0) {
+        const auto free = std::find_if(m_buffers.begin(), m_buffers.end(),
+            [](const Buffer &b) { return !b.busy; });
+        if (free == m_buffers.end())
+            return; // the next release shows the latest colour
+        held = &*free;
+        fillBuffer(*held);
+        buffer = held->buffer;
+        slot = 0;
     }
-    // Attached again where it is on the surface already: some compositors draw a commit anew
-    // only for a buffer (KWin 5.27 drew five frames a second of a palette whose colours went as
-    // viewport moves alone). The compositor keeps it without a release in between.
-    wl_surface_attach(m_surface, buffer, 0, 0);
+    if (buffer)
+        wl_surface_attach(m_surface, buffer, 0, 0);
     if (m_grid > 1)
         showSlot(slot);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     // A new palette changed as a whole: a compositor that copies only what the damage covers
     // (the part shown now, as the surface's damage maps to the buffer) must take all of it, for
     // the colours the viewport moves to later.
-    if (filled && m_grid > 1 && takesBufferDamage())
+    if (held && m_grid > 1 && takesBufferDamage())
         wl_surface_damage_buffer(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     if (now == Pace::ColourAskingForAFrame) {
         m_frame = wl_surface_frame(m_surface);
@@ -208,10 +200,10 @@ void SurfaceFill::show()
         m_asked.start();
     }
     wl_surface_commit(m_surface);
-    if (ours) {
-        ours->busy = true;
-        m_attached = ours;
-    } else {
+    if (held) {
+        held->busy = true;
+        m_attached = held;
+    } else if (m_singlePixels) {
         // A single-pixel buffer has no memory of ours that could change: the commit gave the
         // compositor its colour, and a buffer dropped now is not released (weston, wlroots). Its
         // id comes back with the compositor's next message, so this costs no message of its own;
