@@ -7,21 +7,19 @@ the X root. The program ($FARBO2) gets no X display.
 
 Once for each road to the screen, the compositor's own fill (one colour on Qt's own surface of
 the display, which Qt leaves unpainted on the Qt releases the fill knows, from a single-pixel
-buffer where weston makes them, else from a palette of the colours to come in shared memory,
-scaled) and Qt's painting
+buffer where weston makes them, else from shared memory, scaled) and Qt's painting
 (where the compositor's fill cannot be made; here weston seems to make no single-pixel buffers and
 no memory can be shared with it, as in a sandbox that denies memfd_create, and the program says so
 in one line):
 steps and interval typed into the settings window take effect, the light covers the whole output
 in one colour, its colours follow the cycle in order at the interval's rate, they go to the
-compositor at its pace (Qt's painting as Qt paces it, once the compositor has answered the frame
-asked for with the colour before, or at most once more, asking for no frame, a refresh after its
-commit while unanswered; single-pixel buffers and palettes: at most twice per refresh of its
-output, a frame asked for a few times a second, and none while one goes unanswered too long), and
-a click ends the program with 0.
-The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, that the
-compositor releases none of its single-pixel buffers (each is dropped as it goes out), and that a
-palette serves many colours.
+compositor at its pace (from shared memory: once the compositor has answered the frame asked for
+with the colour before; Qt's painting as Qt paces it, at most once more, asking for no frame, a
+refresh after its commit while unanswered; from single-pixel
+buffers: at most twice per refresh of its output, a frame asked for a few times a second, and
+none while one goes unanswered too long), and a click ends the program with 0.
+The program's Wayland traffic (WAYLAND_DEBUG) shows the road taken and the pace kept, and that
+the compositor releases none of its single-pixel buffers (each is dropped as it goes out).
 """
 
 import collections
