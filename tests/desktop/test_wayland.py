@@ -82,12 +82,10 @@ def ms_between(earlier, later):
 def paced_messages(log, cursors=(), since=0):
     """What a pace check reads of the log: the requests to surfaces (but the pointer's image,
     `cursors`, which is no colour of ours and has no such pace: Qt commits it, asking for no
-    frame, whenever the pointer enters a surface or the image enters an output), a new source
-    of a surface's viewport as a request to that surface, and the frame callbacks' events. Each
-    as (request, interface, number, message, args, time in ms, counted: whether it lies past the
-    offset `since`, recent: the 8 such messages up to it)."""
+    frame, whenever the pointer enters a surface or the image enters an output) and the frame
+    callbacks' events. Each as (request, interface, number, message, args, time in ms, counted:
+    whether it lies past the offset `since`, recent: the 8 such messages up to it)."""
     recent = collections.deque(maxlen=8)
-    viewports = {}  # viewport id -> its surface
     offset = 0
     for line in log.splitlines(keepends=True):
         offset += len(line)
@@ -95,35 +93,24 @@ def paced_messages(log, cursors=(), since=0):
         if not m:
             continue
         request, interface, number, message, args = m.groups()
-        if request and message == "get_viewport":
-            viewport, surface = re.findall(r"[@#](\d+)", args)
-            viewports[viewport] = surface
-        elif request and interface == "wp_viewport" and message == "set_source":
-            interface, number = "wl_surface", viewports.get(number)
         if interface == "wl_callback" or (interface == "wl_surface" and number not in cursors):
             recent.append(line.strip())
             yield (request, interface, number, message, args, log_ms(line), offset > since,
                    recent)
 
 
-def new_colour(message, args):
-    """Whether a request to a surface gives its next commit a new colour: a buffer attached, or
-    the viewport moved onto another colour of the buffer it has (a palette)."""
-    return (message == "attach" and not args.startswith("nil")) or message == "set_source"
-
-
 def frame_pace_faults(log, cursors=(), since=0, early=False):
-    """Paced by frames (a buffer in shared memory for each colour, and Qt's own painting): the
-    commits of a new colour, and those of them that no frame callback of the same surface
-    allowed: after a surface has shown a colour, its next one may go out once the compositor has
-    answered a frame callback of that surface ("done"); with `early` (Qt's painting), while it
-    has not, once more after a whole refresh of the output, asking for no frame. Only commits
-    from the offset `since` on count; the log before it tells which frames they wait for."""
+    """Paced by frames (buffers in shared memory, and Qt's own painting): the commits of a new
+    buffer, and those of them that no frame callback of the same surface allowed: after a
+    surface has shown a buffer, its next one may go out once the compositor has answered a frame
+    callback of that surface ("done"); with `early` (Qt's painting), while it has not, once more
+    after a whole refresh of the output, asking for no frame. Only commits from the offset
+    `since` on count; the log before it tells which frames they wait for."""
     frames = {}  # callback id -> its surface
     answered = {}  # surface -> has a frame callback been answered since its last commit
     sent_early = {}  # surface -> went a buffer out without waiting since that answer
     last = {}  # surface -> the time of its last commit that waited, ms
-    asking, coloured = set(), set()
+    asking, attached = set(), set()
     commits, faults = 0, []
     for request, interface, number, message, args, now, counted, recent in paced_messages(
             log, cursors, since):
@@ -131,13 +118,13 @@ def frame_pace_faults(log, cursors=(), since=0, early=False):
             if message == "frame":
                 frames[re.search(r"wl_callback[@#](\d+)", args).group(1)] = number
                 asking.add(number)
-            elif new_colour(message, args):
-                # The program asks for a colour's frame after giving it; a frame asked for
+            elif message == "attach" and not args.startswith("nil"):
+                # The program asks for a colour's frame after attaching it; a frame asked for
                 # before (by Qt, for a paint of its own) goes out with whatever commit is next.
                 asking.discard(number)
-                coloured.add(number)
-            elif message == "commit" and number in coloured:
-                coloured.discard(number)
+                attached.add(number)
+            elif message == "commit" and number in attached:
+                attached.discard(number)
                 commits += counted
                 if answered.get(number, True):
                     last[number], sent_early[number] = now, False
@@ -156,35 +143,35 @@ def frame_pace_faults(log, cursors=(), since=0, early=False):
 
 
 def clock_pace_faults(log, cursors=(), since=0):
-    """Paced by the clock (single-pixel buffers, and palettes): the commits of a new colour, and
-    those of them, or of the frames asked for with them, that broke the pace: on one surface, a
-    new colour at most twice per refresh of the output; a frame asked for with one at most every
-    CHECK_MS after the compositor last answered; and no colour once a frame asked for has gone
-    unanswered for STALL_MS. A frame asked for before a new colour is Qt's (for a paint of its
+    """Paced by the clock (single-pixel buffers): the commits of a new buffer, and those of them,
+    or of the frames asked for with them, that broke the pace: on one surface, a new buffer at
+    most twice per refresh of the output; a frame asked for with one at most every CHECK_MS
+    after the compositor last answered; and no buffer once a frame asked for has gone unanswered
+    for STALL_MS. A frame asked for before a buffer is attached is Qt's (for a paint of its
     own), not the light's. Only commits from the offset `since` on count; the log before it
     tells the state they start from."""
     frames = {}  # callback id -> its surface
     asked = {}  # surface -> when its light's frame went out, while unanswered, ms
     answered = {}  # surface -> when the compositor last answered its light's frame, ms
-    last = {}  # surface -> the time of its last commit of a new colour, ms
-    coloured, ours = set(), set()
+    last = {}  # surface -> the time of its last commit of a new buffer, ms
+    attached, ours = set(), set()
     commits, faults = 0, []
     for request, interface, number, message, args, now, counted, recent in paced_messages(
             log, cursors, since):
         fault = None
         if request and interface == "wl_surface":
-            if new_colour(message, args):
-                coloured.add(number)
+            if message == "attach" and not args.startswith("nil"):
+                attached.add(number)
             elif message == "frame":
                 callback = re.search(r"wl_callback[@#](\d+)", args).group(1)
                 frames[callback] = number
-                if number in coloured:  # the light's
+                if number in attached:  # the light's
                     ours.add(callback)
                     if number in answered and ms_between(answered[number], now) < CHECK_MS - 1:
                         fault = "a frame asked for too soon"
                     asked[number] = now
-            elif message == "commit" and number in coloured:
-                coloured.discard(number)
+            elif message == "commit" and number in attached:
+                attached.discard(number)
                 commits += counted
                 if number in last and ms_between(last[number], now) < GAP_MS:
                     fault = "two colours within half a refresh"
@@ -200,14 +187,6 @@ def clock_pace_faults(log, cursors=(), since=0):
         if fault and counted:  # with what led to it
             faults.append(fault + ": " + " | ".join(recent))
     return commits, faults
-
-
-def light_buffers(log, cursors=(), since=0):
-    """How many buffers the program attached to its surfaces from the offset `since` on."""
-    return sum(counted for request, interface, _, message, args, _, counted, _
-               in paced_messages(log, cursors, since)
-               if request and interface == "wl_surface" and message == "attach"
-               and not args.startswith("nil"))
 
 
 def released_single_pixels(log):
@@ -300,28 +279,18 @@ class OnWayland(unittest.TestCase):
             self.assertLess(rate, 1.1 * expected, f"ticks seen {ticks}")
             self.assertGreater(len(changes), 2 * WATCH_SECONDS, "the light hardly changed")
 
-            # The compositor's fill gives each colour a buffer of its own, paced by frames, only
-            # where buffers are in shared memory and one pixel each (a compositor that scales
-            # by fractions); else single-pixel buffers or palettes, which cost no release.
             single = "create_u32_rgba_buffer(" in program.output()
-            fractional = re.search(r'global\(\d+, "wp_fractional_scale_manager_v1"',
-                                   program.output()) is not None
-            clock = compositor and (single or not fractional)
             traffic = (program.output()[:logged_from + len(log)],
                        cursor_surfaces(program.output()), logged_from)
-            if clock:
+            if single:
                 paced, (commits, faults) = "on the clock", clock_pace_faults(*traffic)
             else:  # Qt's painting keeps to Qt's own pace
                 paced, (commits, faults) = "on frames", frame_pace_faults(*traffic,
                                                                          early=not compositor)
             self.assertGreater(commits, 2 * WATCH_SECONDS, "hardly a colour went out")
             self.assertEqual(faults[:2], [], f"of {commits} colours paced {paced}")
-            if compositor and not single and not fractional:
-                attached = light_buffers(*traffic)
-                self.assertLess(attached, commits / 8,
-                                f"{attached} buffers for {commits} colours: no palette")
             if compositor:
-                self.check_stopped_compositor(program, weston, clock)
+                self.check_stopped_compositor(program, weston, single)
             # The road to the screen: on the compositor's, the light's buffers go on Qt's own
             # surface, and Qt paints no buffer of the display's size.
             painted = re.search(rf"create_buffer\(new id wl_buffer[@#]\d+, \d+, {width}, {height},",
@@ -353,10 +322,10 @@ class OnWayland(unittest.TestCase):
                           f"it asked, frames aside, {sent[:12]}")
             self.assertIn(f'set_app_id("{ids.FARBO2_APP_ID}")', program.output())
 
-    def check_stopped_compositor(self, program, weston, clock):
+    def check_stopped_compositor(self, program, weston, single):
         """A compositor that answers nothing (here: stopped). Paced by frames, it gets the colour
         that asks for a frame after its last answer, and then none. Paced by the clock
-        (`clock`), it is asked for a frame within CHECK_MS of its last answer and gets colours
+        (`single`), it is asked for a frame within CHECK_MS of its last answer and gets colours
         while that one is unanswered for up to STALL_MS, then none."""
         os.kill(weston.pid, signal.SIGSTOP)
         try:
@@ -374,7 +343,7 @@ class OnWayland(unittest.TestCase):
                 if request and interface == "wl_surface" and number not in cursors
                 and message in ("frame", "commit")]
         what, last_answer = [kind for kind, _ in sent], log_ms(lines[answered][1])
-        if not clock:
+        if not single:
             self.assertEqual(what, ["frame", "commit"],
                              "what went out after the last frame the compositor answered")
             return

@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <vector>
 
 using namespace vcl;
 
@@ -165,32 +164,6 @@ private Q_SLOTS:
         m_form->setColor(0x654321);
         QVERIFY2(eventually([&] { return wholeOutputIs(0x654321); }),
             described()); // without ProcessMessages
-    }
-
-    // A form that tells its colours ahead: those show as they are set, and so does one that
-    // leaves the course (a fill that keeps the course ready must not show it unasked).
-    void showsTheColoursOfItsCourse()
-    {
-        const auto along = [](TColor from, std::size_t i) {
-            return TColor((from + 0x030507 * TColor(i + 1)) & 0xFFFFFF);
-        };
-        m_form->setColorCourse([&](std::size_t count) {
-            std::vector<TColor> ahead(count);
-            for (std::size_t i = 0; i < count; ++i)
-                ahead[i] = along(m_form->Color(), i);
-            return ahead;
-        });
-        m_form->setColor(0x102030);
-        for (int i = 0; i < 5; ++i) {
-            const TColor next = along(m_form->Color(), 0);
-            m_form->setColor(next);
-            m_app->ProcessMessages();
-            QVERIFY2(eventually([&] { return wholeOutputIs(next); }), described());
-        }
-        m_form->setColor(0x00FF00); // off the course
-        QVERIFY2(eventually([&] { return wholeOutputIs(0x00FF00); }), described());
-        m_form->setColor(along(0x00FF00, 2)); // on the new one, some colours on
-        QVERIFY2(eventually([&] { return wholeOutputIs(along(0x00FF00, 2)); }), described());
     }
 
     // Hidden and shown again, the window has a new surface of Qt's; the colours still show.

@@ -41,15 +41,12 @@ namespace {
 //   there.
 // Of the compositors known, only KWin offers fractional scaling without single-pixel buffers (the
 // wlroots releases that offer fractional scaling make single-pixel buffers too). Where the
-// compositor offers fractional scaling, a buffer is one colour, the middle pixel alone, shown
-// whole. Elsewhere a buffer is a palette of the colours to come, Grid x Grid such squares, and
-// the viewport shows the middle of one: a colour in it goes out as a commit that moves the
-// viewport, which the compositor answers with nothing, where a buffer per colour costs the
-// release of one.
+// compositor offers fractional scaling, the buffer is the middle pixel alone, shown whole;
+// elsewhere the whole square, its middle shown.
 constexpr int Side = 3;
 constexpr int Middle = Side / 2;
-constexpr int Grid = 8;
-static_assert(Grid * Grid <= 64, "a buffer's colours are kept in an array of 64");
+constexpr std::size_t Pixels = Side * Side;
+constexpr std::size_t BufferSize = Pixels * sizeof(std::uint32_t);
 
 // How often the compositor is asked whether it still draws the window, and how long it may take
 // to answer before the colours wait for it.
@@ -99,7 +96,6 @@ SurfaceFill::SurfaceFill(QWidget *window)
     : m_window(window)
     , m_singlePixels(globals()->singlePixelBuffers)
     , m_onePixel(globals()->fractionalScales)
-    , m_grid(m_singlePixels || m_onePixel ? 1 : Grid)
 {
     for (Buffer &b : m_buffers)
         b.fill = this;
@@ -115,7 +111,7 @@ SurfaceFill::~SurfaceFill()
             wl_buffer_destroy(b.buffer);
     }
     if (m_pixels)
-        ::munmap(m_pixels, m_buffers.size() * bufferBytes());
+        ::munmap(m_pixels, m_buffers.size() * BufferSize);
 }
 
 QString SurfaceFill::createBuffers()
@@ -125,7 +121,7 @@ QString SurfaceFill::createBuffers()
             .arg(QLatin1String(call), QString::fromLocal8Bit(std::strerror(errno)));
     };
     // One pool for the buffers: a buffer the compositor still reads is never written.
-    const std::size_t size = m_buffers.size() * bufferBytes();
+    const std::size_t size = m_buffers.size() * BufferSize;
     const int fd = ::memfd_create("farbo2-fill", MFD_CLOEXEC);
     if (fd < 0)
         return failed("memfd_create");
@@ -142,16 +138,15 @@ QString SurfaceFill::createBuffers()
     }
     m_pixels = pixels;
     wl_shm_pool *pool = wl_shm_create_pool(globals()->shm, fd, static_cast<int32_t>(size));
-    const int side = bufferSide();
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {
         Buffer &b = m_buffers[i];
-        b.pixels = static_cast<std::uint32_t *>(m_pixels) + i * bufferBytes() / 4;
-        const auto offset = static_cast<int32_t>(i * bufferBytes());
-        const auto stride = static_cast<int32_t>(side * sizeof(std::uint32_t));
-        const auto middle = static_cast<int32_t>((Middle * side + Middle) * sizeof(std::uint32_t));
+        b.pixels = static_cast<std::uint32_t *>(m_pixels) + i * Pixels;
+        const auto offset = static_cast<int32_t>(i * BufferSize);
+        const auto stride = static_cast<int32_t>(Side * sizeof(std::uint32_t));
+        const auto middle = static_cast<int32_t>((Middle * Side + Middle) * sizeof(std::uint32_t));
         b.buffer = m_onePixel
             ? wl_shm_pool_create_buffer(pool, offset + middle, 1, 1, stride, WL_SHM_FORMAT_XRGB8888)
-            : wl_shm_pool_create_buffer(pool, offset, side, side, stride, WL_SHM_FORMAT_XRGB8888);
+            : wl_shm_pool_create_buffer(pool, offset, Side, Side, stride, WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, bufferListener(), &b);
     }
     wl_shm_pool_destroy(pool); // the buffers keep the memory
@@ -168,32 +163,22 @@ void SurfaceFill::show()
         return;
     if (m_onQtSurface)
         prepareQtSurface();
-    wl_buffer *buffer = nullptr; // none where the buffer on the surface holds the colour
+    wl_buffer *buffer = nullptr;
     Buffer *held = nullptr; // one of ours in shared memory, busy until the compositor lets go
-    int slot = m_attached ? m_attached->slotOf(m_colour) : -1;
     if (m_singlePixels) {
         buffer = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(m_singlePixels,
             wide(qRed(m_colour)), wide(qGreen(m_colour)), wide(qBlue(m_colour)), wide(0xFF));
-    } else if (slot < 0) {
+    } else {
         const auto free = std::find_if(m_buffers.begin(), m_buffers.end(),
             [](const Buffer &b) { return !b.busy; });
         if (free == m_buffers.end())
             return; // the next release shows the latest colour
         held = &*free;
-        fillBuffer(*held);
+        std::fill_n(held->pixels, Pixels, m_colour & 0xFFFFFF);
         buffer = held->buffer;
-        slot = 0;
     }
-    if (buffer)
-        wl_surface_attach(m_surface, buffer, 0, 0);
-    if (m_grid > 1)
-        showSlot(slot);
+    wl_surface_attach(m_surface, buffer, 0, 0);
     wl_surface_damage(m_surface, 0, 0, INT32_MAX, INT32_MAX);
-    // A new palette changed as a whole: a compositor that copies only what the damage covers
-    // (the part shown now, as the surface's damage maps to the buffer) must take all of it, for
-    // the colours the viewport moves to later.
-    if (held && m_grid > 1 && takesBufferDamage())
-        wl_surface_damage_buffer(m_surface, 0, 0, INT32_MAX, INT32_MAX);
     if (now == Pace::ColourAskingForAFrame) {
         m_frame = wl_surface_frame(m_surface);
         wl_callback_add_listener(m_frame, frameListener(), this);
@@ -202,8 +187,7 @@ void SurfaceFill::show()
     wl_surface_commit(m_surface);
     if (held) {
         held->busy = true;
-        m_attached = held;
-    } else if (m_singlePixels) {
+    } else {
         // A single-pixel buffer has no memory of ours that could change: the commit gave the
         // compositor its colour, and a buffer dropped now is not released (weston, wlroots). Its
         // id comes back with the compositor's next message, so this costs no message of its own;
@@ -217,65 +201,10 @@ void SurfaceFill::show()
     m_later.stop();
 }
 
-int SurfaceFill::bufferSide() const
-{
-    return Side * m_grid;
-}
-
-std::size_t SurfaceFill::bufferBytes() const
-{
-    return static_cast<std::size_t>(bufferSide() * bufferSide()) * sizeof(std::uint32_t);
-}
-
-void SurfaceFill::fillBuffer(Buffer &b)
-{
-    // The latest colour first, then as many of the colours to come as the buffer holds.
-    b.colours[0] = m_colour;
-    b.count = 1;
-    const auto squares = static_cast<std::size_t>(m_grid * m_grid);
-    if (squares > 1 && m_course && takesBufferDamage()) { // see show()
-        const std::vector<QRgb> ahead = m_course(squares - 1);
-        const std::size_t n = std::min(ahead.size(), squares - 1);
-        std::copy_n(ahead.begin(), n, b.colours.begin() + 1);
-        b.count += static_cast<int>(n);
-    }
-    const int side = bufferSide();
-    for (int i = 0; i < m_grid * m_grid; ++i) {
-        const QRgb colour = (i < b.count ? b.colours[static_cast<std::size_t>(i)] : m_colour);
-        std::uint32_t *square = b.pixels + (i / m_grid) * Side * side + (i % m_grid) * Side;
-        for (int row = 0; row < Side; ++row)
-            std::fill_n(square + row * side, Side, colour & 0xFFFFFF);
-    }
-}
-
-bool SurfaceFill::takesBufferDamage() const
-{
-    return wl_proxy_get_version(reinterpret_cast<wl_proxy *>(m_surface))
-        >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
-}
-
-int SurfaceFill::Buffer::slotOf(QRgb colour) const
-{
-    const auto end = colours.begin() + count;
-    const auto found = std::find(colours.begin(), end, colour);
-    return found == end ? -1 : static_cast<int>(found - colours.begin());
-}
-
-void SurfaceFill::showSlot(int slot)
-{
-    if (slot == m_slot)
-        return;
-    const int x = (slot % m_grid) * Side + Middle;
-    const int y = (slot / m_grid) * Side + Middle;
-    wp_viewport_set_source(m_viewport, wl_fixed_from_int(x), wl_fixed_from_int(y),
-        wl_fixed_from_int(1), wl_fixed_from_int(1));
-    m_slot = slot;
-}
-
 SurfaceFill::Pace SurfaceFill::pace()
 {
-    // Where each colour costs the compositor's release of a buffer anyway, frames pace them.
-    if (!m_singlePixels && m_grid == 1)
+    // Each colour costs the compositor's release of a buffer anyway: frames pace them.
+    if (!m_singlePixels)
         return m_frame ? Pace::Hold : Pace::ColourAskingForAFrame;
     // The output's refresh period as the last colour went out: the pace below needs one out.
     const qint64 refresh = m_refreshNs;
@@ -320,10 +249,8 @@ void SurfaceFill::exposed()
     if (m_onQtSurface) {
         // Qt exposes a window once it has answered the compositor's configure; the answer takes
         // effect with the surface's next commit, which is ours. It goes once the paint is over:
-        // Qt may still attach a buffer of its own after an expose (it does so under Qt Test), so
-        // it goes with a buffer of ours.
+        // Qt may still attach a buffer of its own after an expose (it does so under Qt Test).
         m_shown = -1;
-        m_attached = nullptr;
         sendSoon();
     } else {
         show(); // a sub-surface made now is in the commit of Qt's that follows this paint
@@ -361,9 +288,9 @@ void SurfaceFill::build()
 void SurfaceFill::createViewport()
 {
     m_viewport = wp_viewporter_get_viewport(globals()->viewporter, m_surface);
-    m_slot = -1;
-    if (m_grid == 1) // one colour to a buffer, shown whole; a palette's colour is set as it goes
-        wp_viewport_set_source(m_viewport, 0, 0, wl_fixed_from_int(1), wl_fixed_from_int(1));
+    const int shown = m_singlePixels || m_onePixel ? 0 : Middle; // the pixel shown, in x and y
+    wp_viewport_set_source(m_viewport, wl_fixed_from_int(shown), wl_fixed_from_int(shown),
+        wl_fixed_from_int(1), wl_fixed_from_int(1));
 }
 
 void SurfaceFill::fitToWindow()
@@ -412,7 +339,6 @@ void SurfaceFill::tearDown()
     // say so.
     for (Buffer &b : m_buffers)
         b.busy = false;
-    m_attached = nullptr;
 }
 
 bool SurfaceFill::eventFilter(QObject *watched, QEvent *event)

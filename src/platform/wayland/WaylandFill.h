@@ -10,9 +10,7 @@
 #include <QTimer>
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 struct wl_buffer;
 struct wl_buffer_listener;
@@ -30,9 +28,8 @@ namespace platform::wayland {
 bool canFillOnCompositor();
 
 // The colour of a window shown by the compositor from a buffer of that colour (a single-pixel
-// buffer where the compositor makes them, else one pixel in shared memory, or a palette there:
-// the colour and those to come, the viewport showing the one due), scaled to the window by a
-// viewport.
+// buffer where the compositor makes them, else one pixel or a small square in shared memory),
+// scaled to the window by a viewport.
 // - The buffer goes on Qt's own surface of a frameless window, and Qt paints nothing: the
 //   compositor then draws one surface, however it composes. Qt's surface may carry a viewport of
 //   Qt's, which sizes it to the window; else the fill puts one of its own there. Where Qt's use
@@ -43,19 +40,17 @@ bool canFillOnCompositor();
 //   built again on every new surface of Qt's; it takes no input, so the pointer reaches the
 //   window beneath it.
 // - Kept to a pace, for the compositor's messages: each one wakes Qt's readers and then the main
-//   thread. A colour in a buffer of its own in shared memory costs one anyway (its buffer's
-//   release), so frames pace those: a colour goes out once the compositor has answered the frame
-//   callback of the one before (one sent besides, for a compositor slower than its output to find
-//   waiting, cost KWin and weston a release each and showed no more frames). A single-pixel
-//   buffer, dropped at its commit, costs none of its own (weston, wlroots; mutter lets go of
-//   those it drew at its next frame, in one message for them all), nor does a colour of the
-//   palette on the surface (a buffer per 64 colours while the window's owner tells its course):
-//   there a frame callback per colour would cost the program more than the colour, so the clock
-//   paces them, at most two per refresh of the output (every frame finds one waiting, whatever
-//   its phase), one held back going out with the next due or a refresh later at the latest; and
-//   the compositor is asked for a frame a few times a second, one left unanswered for a while
-//   (the window not drawn: hidden, or the compositor stalled) holding the colours back until
-//   then.
+//   thread. A colour in shared memory costs one anyway (its buffer's release), so frames pace
+//   those: a colour goes out once the compositor has answered the frame callback of the one
+//   before (one sent besides, for a compositor slower than its output to find waiting, cost KWin
+//   and weston a release each and showed no more frames). A single-pixel buffer, dropped at its
+//   commit, costs none of its own (weston, wlroots; mutter lets go of those it drew at its next
+//   frame, in one message for them all): there a frame callback per colour would cost the
+//   program more than the colour, so the clock paces them, at most two per refresh of the output
+//   (every frame finds one waiting, whatever its phase), one held back going out with the next
+//   due or a refresh later at the latest; and the compositor is asked for a frame a few times a
+//   second, one left unanswered for a while (the window not drawn: hidden, or the compositor
+//   stalled) holding the colours back until then.
 class SurfaceFill final : public ColourFill
 {
     Q_OBJECT
@@ -68,7 +63,6 @@ public:
     ~SurfaceFill() override;
 
     void setColour(QRgb colour) override { m_colour = colour; }
-    void setCourse(Course course) override { m_course = std::move(course); }
     void show() override;
     void exposed() override;
     bool replacesPainting() const override { return m_onQtSurface; }
@@ -93,15 +87,7 @@ private:
         wl_buffer *buffer = nullptr;
         std::uint32_t *pixels = nullptr; // in shared memory
         bool busy = false; // held by the compositor until it releases it
-        std::array<QRgb, 64> colours {}; // in its squares, in order; the first `count` of them
-        int count = 0;
-        int slotOf(QRgb colour) const; // -1 where it holds no such colour
     };
-    void fillBuffer(Buffer &b); // with the latest colour and the course after it
-    void showSlot(int slot); // the viewport onto that colour of a palette
-    bool takesBufferDamage() const; // the surface, in the buffer's own pixels
-    int bufferSide() const; // in pixels, a buffer in shared memory being square
-    std::size_t bufferBytes() const;
 
     void build();
     void createViewport();
@@ -117,13 +103,9 @@ private:
     bool m_qtViewport = false; // on Qt's surface, whose viewport of Qt's scales the buffer
     wp_single_pixel_buffer_manager_v1 *const m_singlePixels; // null: buffers in shared memory
     const bool m_onePixel; // a buffer in shared memory is one pixel, shown whole
-    const int m_grid; // a buffer in shared memory holds m_grid x m_grid colours (a palette)
     // In shared memory, where single-pixel ones are not made: one shown, one the compositor has not
     // yet said it let go of, and one for the colour that answers the next frame.
     std::array<Buffer, 3> m_buffers {};
-    Buffer *m_attached = nullptr; // the one on the surface
-    int m_slot = -1; // the colour of it the viewport shows, on a palette
-    Course m_course; // the colours to come, for a palette
     void *m_pixels = nullptr; // the mapped pool behind the buffers
     wl_surface *m_parent = nullptr; // Qt's surface
     wl_surface *m_surface = nullptr; // where the buffer goes: Qt's surface or our sub-surface
