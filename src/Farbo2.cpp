@@ -10,51 +10,12 @@
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
-// The step a tick takes from the settings window, read as the tick needs it.
-std::int32_t readStep(cycle::StepField field)
-{
-    using cycle::StepField;
-    const Ui::TForm2 &f = *Form2->ui;
-    switch (field) {
-    case StepField::RotVorw:
-        return f.SpinEdit1->Value();
-    case StepField::RotRueckw:
-        return f.SpinEdit2->Value();
-    case StepField::GruenVorw:
-        return f.SpinEdit3->Value();
-    case StepField::GruenRueckw:
-        return f.SpinEdit4->Value();
-    case StepField::BlauVorw:
-        return f.SpinEdit5->Value();
-    case StepField::BlauRueckw:
-        return f.SpinEdit6->Value();
-    }
-    return 0;
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent)
     : vcl::TForm(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     new ScreenSaverInhibitor(this); // no blanking while the light runs
-    // The colours ahead, from the steps as they stand: the ticks to come, run on a copy.
-    setColorCourse([this](std::size_t count) {
-        std::array<std::int32_t, 6> steps {};
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            steps[i] = readStep(static_cast<cycle::StepField>(i));
-        cycle::Cycle ahead(steps, *this, Color());
-        std::vector<vcl::TColor> colours(count);
-        for (vcl::TColor &c : colours) {
-            ahead.tick();
-            c = ahead.colour();
-        }
-        return colours;
-    });
     DoCreate();
 }
 
@@ -79,6 +40,25 @@ void TForm1::FormClose(vcl::TCloseAction &)
 
 void TForm1::Timer1Timer()
 {
+    using cycle::StepField;
+    const auto readStep = [](StepField field) -> std::int32_t {
+        const Ui::TForm2 &f = *Form2->ui;
+        switch (field) {
+        case StepField::RotVorw:
+            return f.SpinEdit1->Value();
+        case StepField::RotRueckw:
+            return f.SpinEdit2->Value();
+        case StepField::GruenVorw:
+            return f.SpinEdit3->Value();
+        case StepField::GruenRueckw:
+            return f.SpinEdit4->Value();
+        case StepField::BlauVorw:
+            return f.SpinEdit5->Value();
+        case StepField::BlauRueckw:
+            return f.SpinEdit6->Value();
+        }
+        return 0;
+    };
     const auto setLevel = [this](cycle::Channel channel, std::uint8_t level) {
         switch (channel) {
         case cycle::Channel::Rot:

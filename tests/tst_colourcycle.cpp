@@ -18,7 +18,6 @@ private Q_SLOTS:
     void readsOnlyTheCurrentDirection();
     void colourIsSetBeforeTheTurn();
     void stepsAreReadLive();
-    void continuesFromAnotherRun();
 };
 
 void tst_ColourCycle::setters_data()
@@ -172,22 +171,6 @@ void tst_ColourCycle::stepsAreReadLive()
     QCOMPARE(c.state().rotWert, 6);
     QCOMPARE(c.state().gruenWert, 4);
     QCOMPARE(c.colour(), 0x040406);
-}
-
-void tst_ColourCycle::continuesFromAnotherRun()
-{
-    // Far enough for every channel to have turned at least once.
-    const std::array<std::int32_t, 6> steps { 7, 3, 2, 5, 11, 13 };
-    cycle::Cycle run(steps);
-    for (int i = 0; i < 60; ++i)
-        run.tick();
-    QVERIFY(run.state().rotRueckw || run.state().gruenRueckw || run.state().blauRueckw);
-    cycle::Cycle ahead(steps, run.state(), run.colour());
-    for (int i = 0; i < 300; ++i) {
-        run.tick();
-        ahead.tick();
-        QCOMPARE(ahead.colour(), run.colour());
-    }
 }
 
 QTEST_GUILESS_MAIN(tst_ColourCycle)

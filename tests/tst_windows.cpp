@@ -19,7 +19,6 @@ private Q_SLOTS:
     void applyKeepsTheFocusedFieldAsItStands();
     void firstTickComesOneIntervalLater();
     void ticksReadTheFieldsLiveAndShowTheColour();
-    void courseTellsTheColoursTheTicksSet();
     void leftClickEndsTheProgram();
     void otherClicksDoNothing_data();
     void otherClicksDoNothing();
@@ -183,25 +182,6 @@ void tst_Windows::ticksReadTheFieldsLiveAndShowTheColour()
     const QImage shown = Form1->grab().toImage();
     QCOMPARE(
         shown.pixelColor(shown.width() / 2, shown.height() / 2), vcl::toQColor(Form1->Color()));
-}
-
-void tst_Windows::courseTellsTheColoursTheTicksSet()
-{
-    Program p;
-    QVERIFY(p.showSettings());
-    p.settings().SpinEdit1->setText(QStringLiteral("37"));
-    Program::applyWithTimerParked();
-    QVERIFY(Form1->ColorCourse());
-    // Past a turn of red, then with a step changed on the way: the course follows the fields.
-    for (const QString &greenStep : { QStringLiteral("2"), QStringLiteral("9") }) {
-        p.settings().SpinEdit3->setText(greenStep);
-        const std::vector<vcl::TColor> ahead = Form1->ColorCourse()(12);
-        QCOMPARE(ahead.size(), 12u);
-        for (const vcl::TColor expected : ahead) {
-            Form1->Timer1Timer();
-            QCOMPARE(Form1->Color(), expected);
-        }
-    }
 }
 
 void tst_Windows::leftClickEndsTheProgram()

@@ -82,19 +82,12 @@ void tick(State &s, ReadStep &&readStep, SetLevel &&setLevel)
 }
 
 // The cycle on its own, with its steps and its colour as plain values: what the trace tool and
-// the tests run. The display window runs the same tick on its own state, and a copy of it here
-// to tell the colours ahead.
+// the tests run. The display window runs the same tick on its own state.
 class Cycle
 {
 public:
     explicit Cycle(const std::array<std::int32_t, 6> &steps)
         : m_steps(steps)
-    { }
-    // The cycle from the point reached by another run: its state and the colour it shows.
-    Cycle(const std::array<std::int32_t, 6> &steps, const State &state, TColor colour)
-        : m_steps(steps)
-        , m_state(state)
-        , m_colour(colour)
     { }
 
     void tick();

@@ -6,10 +6,6 @@
 #include <QRgb>
 #include <QWidget>
 
-#include <cstddef>
-#include <functional>
-#include <vector>
-
 namespace platform {
 
 // How a window that shows nothing but one colour gets it on screen, by the cheapest road the
@@ -19,8 +15,6 @@ namespace platform {
 // - show() puts the latest colour on screen, or, where the fill keeps a pace, as soon as the pace
 //   allows; the fill also shows by itself before the event loop waits. A colour already shown
 //   costs nothing.
-// - setCourse(): where the window's owner knows the colours ahead, a fill may put them ready
-//   before they are set (most fills need not); it still shows only the colours set.
 // - exposed() is for the window's paint events: the parts the windowing system uncovered.
 // - replacesPainting(): Qt must paint nothing of the window (no paint engine); otherwise Qt still
 //   paints it when it is exposed.
@@ -29,9 +23,6 @@ class ColourFill : public QObject
 public:
     virtual void setColour(QRgb colour) = 0;
     virtual void show() = 0;
-    // The next `count` colours after the latest one set, as they will be set.
-    using Course = std::function<std::vector<QRgb>(std::size_t count)>;
-    virtual void setCourse(Course) { }
     virtual void exposed() = 0;
     virtual bool replacesPainting() const = 0;
 

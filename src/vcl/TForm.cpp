@@ -82,29 +82,6 @@ void TForm::setColor(TColor color)
     setPalette(p);
 }
 
-void TForm::setColorCourse(TColorCourse course)
-{
-    m_course = std::move(course);
-    passCourseToFill();
-}
-
-void TForm::passCourseToFill()
-{
-    if (!m_fill)
-        return;
-    if (!m_course) {
-        m_fill->setCourse({});
-        return;
-    }
-    m_fill->setCourse([this](std::size_t count) {
-        std::vector<QRgb> colours;
-        colours.reserve(count);
-        for (const TColor c : m_course(count))
-            colours.push_back(toQColor(c, palette()).rgb());
-        return colours;
-    });
-}
-
 void TForm::setBorderStyle(TBorderStyle style)
 {
     m_borderStyle = style;
@@ -175,7 +152,6 @@ void TForm::setVisible(bool visible)
         if (findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
             m_fill = platform::attachFill(this);
             m_fill->setColour(toQColor(m_color, palette()).rgb());
-            passCourseToFill();
         }
         if (m_borderStyle != bsSizeable && m_align == alNone)
             setFixedSize(size());

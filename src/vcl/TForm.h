@@ -6,10 +6,6 @@
 
 #include <QWidget>
 
-#include <cstddef>
-#include <functional>
-#include <vector>
-
 namespace platform {
 class ColourFill;
 class WorkAreaAlignment;
@@ -47,8 +43,6 @@ Q_ENUM_NS(TCloseAction)
 //   of the event loop (or of ProcessMessages()); setting the same one does nothing. A form without
 //   child controls is shown by the platform's cheapest fill (ColourFill), once per pass however
 //   many colours were set, and on Wayland at the compositor's pace; Qt paints the others.
-//   A form that knows its colours ahead tells them with setColorCourse(), so that the fill can
-//   have them ready; the form still sets each one, and only what it sets is shown.
 // - Forms stay out of the task bar where the application has an entry of its own (X11).
 class TForm : public QWidget
 {
@@ -74,10 +68,6 @@ public:
     void setTop(int top);
     TColor Color() const { return m_color; }
     void setColor(TColor color);
-    // The next `count` colours after the current one, as they will be set.
-    using TColorCourse = std::function<std::vector<TColor>(std::size_t count)>;
-    const TColorCourse &ColorCourse() const { return m_course; }
-    void setColorCourse(TColorCourse course);
     TBorderStyle BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(TBorderStyle style);
     TBorderIcons BorderIcons() const { return m_borderIcons; }
@@ -109,10 +99,7 @@ private:
     void declareFrame();
     bool contains(const QPointF &position) const; // position: unrounded, in the form's pixels
 
-    void passCourseToFill();
-
     TColor m_color = clMedGray;
-    TColorCourse m_course;
     TBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TAlign m_align = alNone;
